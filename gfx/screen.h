@@ -1,0 +1,12 @@
+// Graphics mode itself.
+#pragma once
+
+class screen {
+public:
+    screen();
+    ~screen();
+    void set_palette();
+};
+
+// Back to text mode; harmless when graphics mode is not open.
+void close_screen();

@@ -1,0 +1,2 @@
+#include "gfx/sound_level.h"
+int sound_level = 0;

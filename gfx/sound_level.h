@@ -1,0 +1,4 @@
+#pragma once
+
+// 0 silent, 1 brief tunes, 2 full tunes.
+extern int sound_level;

@@ -1,0 +1,3 @@
+#pragma once
+
+enum command { None, Enter, Exit, Up, Down, Left, Right };

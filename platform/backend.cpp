@@ -1,0 +1,21 @@
+#include "platform/backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+backend* active = nullptr;
+}
+
+backend& current() {
+    if (!active) {
+        std::fputs("no platform back end installed\n", stderr);
+        std::abort();
+    }
+    return *active;
+}
+
+void install(backend* b) { active = b; }
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// VGA display memory and the palette: a colour number per pixel, resolved to
+// RGB only when a frame is shown.
+#pragma once
+#include <cstdint>
+
+namespace display {
+
+constexpr int width = 640;
+constexpr int height = 480;
+
+// Colour numbers 0..15, row-major.
+extern std::uint8_t memory[height][width];
+
+// Bumped on every change the player could see: pixels or palette.
+extern std::uint64_t generation;
+
+// Writes one pixel; anything outside the screen is dropped.
+inline void write(int x, int y, int colour) {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(height)) {
+        memory[y][x] = static_cast<std::uint8_t>(colour & 15);
+        ++generation;
+    }
+}
+
+// Palette registers (colour number -> DAC entry) and the 6-bit DAC.
+extern std::uint8_t registers[16];
+extern std::uint8_t dac[256][3];
+void reset_palette();      // the power-on register map and DAC
+void clear_memory();
+
+// 6-bit to 8-bit component, used for every output.
+constexpr std::uint8_t expand6(int c) { return static_cast<std::uint8_t>((c * 255 + 31) / 63); }
+
+// The 16 colours as 0xRRGGBB, through registers and DAC.
+void colours_rgb(std::uint32_t out[16]);
+// The frame as 32-bit XRGB, `pitch` pixels a row.
+void to_xrgb(std::uint32_t* out, int pitch);
+// The frame as packed 8-bit RGB triples.
+void to_rgb(std::uint8_t* out);
+
+}  // namespace display

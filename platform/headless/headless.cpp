@@ -1,0 +1,293 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/png.h"
+
+namespace headless {
+
+bool key_by_name(const std::string& name, unsigned char& ascii, unsigned char& scan) {
+    struct named {
+        const char* name;
+        unsigned char ascii, scan;
+    };
+    static const named keys[] = {
+        {"Return", 13, 28},  {"Escape", 27, 1},  {"Tab", 9, 15},     {"Backspace", 8, 14},
+        {"Up", 0, 72},       {"Down", 0, 80},    {"Left", 0, 75},    {"Right", 0, 77},
+        {"Home", 0, 71},     {"End", 0, 79},     {"F11", 0, 133},    {"F12", 0, 134},
+    };
+    for (const named& k : keys)
+        if (name == k.name) {
+            ascii = k.ascii;
+            scan = k.scan;
+            return true;
+        }
+    if (name.size() >= 2 && name[0] == 'F') {
+        int n = 0;
+        for (std::size_t i = 1; i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9') return false;
+            n = n * 10 + (name[i] - '0');
+        }
+        if (n >= 1 && n <= 10 && !(name.size() > 2 && name[1] == '0')) {
+            ascii = 0;
+            scan = static_cast<unsigned char>(keyboard::scan::f1 + n - 1);
+            return true;
+        }
+        return false;
+    }
+    if (name.size() == 1 && name[0] >= 32 && name[0] <= 126) {
+        ascii = static_cast<unsigned char>(name[0]);
+        scan = 0;
+        return true;
+    }
+    return false;
+}
+
+bool parse_event(const std::string& raw, std::optional<event>& out, std::string& error) {
+    out.reset();
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // `text` keeps everything after its keyword, '#' included; other lines lose comments.
+    std::istringstream in(line);
+    std::string tick_s, kind;
+    if (!(in >> tick_s) || tick_s[0] == '#') return true;
+    std::int64_t tick = 0;
+    for (char c : tick_s) {
+        if (c < '0' || c > '9' || tick > 1000000000000LL) {
+            error = "bad tick '" + tick_s + "'";
+            return false;
+        }
+        tick = tick * 10 + (c - '0');
+    }
+    if (!(in >> kind)) {
+        error = "missing event";
+        return false;
+    }
+    event e{};
+    e.tick = tick;
+    std::string rest;
+    std::getline(in, rest);
+    if (kind == "text") {
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        for (char c : rest)
+            if (c < 32 || c > 126) {
+                error = "text holds a character that is not a printable key";
+                return false;
+            }
+        if (rest.empty()) {
+            error = "text needs a string";
+            return false;
+        }
+        e.kind = event::text;
+        e.str = rest;
+        out = e;
+        return true;
+    }
+    if (auto hash = rest.find('#'); hash != std::string::npos && kind != "key") rest.erase(hash);
+    std::istringstream args(rest);
+    std::vector<std::string> a;
+    for (std::string w; args >> w;) a.push_back(w);
+    auto want = [&](std::size_t n) {
+        if (a.size() == n) return true;
+        error = kind + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+        return false;
+    };
+    if (kind == "key") {
+        if (a.size() == 2 && a[1][0] == '#') a.pop_back();  // "key # # comment" stays a '#'
+        if (!want(1)) return false;
+        e.kind = event::key;
+        if (!key_by_name(a[0], e.ascii, e.scan)) {
+            error = "unknown key '" + a[0] + "'";
+            return false;
+        }
+    } else if (kind == "click") {
+        if (!want(1)) return false;
+        e.kind = event::click;
+        if (a[0] == "left") e.button = 0;
+        else if (a[0] == "right") e.button = 1;
+        else {
+            error = "click takes left or right";
+            return false;
+        }
+    } else if (kind == "move") {
+        if (!want(2)) return false;
+        e.kind = event::move;
+        try {
+            std::size_t p1 = 0, p2 = 0;
+            long x = std::stol(a[0], &p1), y = std::stol(a[1], &p2);
+            if (p1 != a[0].size() || p2 != a[1].size() || x < -32768 || x > 32767 || y < -32768 || y > 32767)
+                throw std::invalid_argument("range");
+            e.dx = static_cast<int>(x);
+            e.dy = static_cast<int>(y);
+        } catch (const std::exception&) {
+            error = "move takes two whole numbers of mickeys";
+            return false;
+        }
+    } else if (kind == "shot") {
+        if (!want(1)) return false;
+        e.kind = event::shot;
+        e.str = a[0];
+    } else if (kind == "close") {
+        if (!want(0)) return false;
+        e.kind = event::close;
+    } else {
+        error = "unknown event '" + kind + "'";
+        return false;
+    }
+    out = e;
+    return true;
+}
+
+bool parse_script(const std::string& text, std::vector<event>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::optional<event> e;
+        std::string why;
+        if (!parse_event(line, e, why)) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (e) out.push_back(*e);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const event& a, const event& b) { return a.tick < b.tick; });
+    return true;
+}
+
+backend::backend(options o) : opts(std::move(o)) {
+    std::stable_sort(opts.script.begin(), opts.script.end(),
+                     [](const event& a, const event& b) { return a.tick < b.tick; });
+}
+
+void backend::schedule(event e) {
+    auto at = std::upper_bound(opts.script.begin() + static_cast<std::ptrdiff_t>(next_event), opts.script.end(),
+                               e.tick, [](std::int64_t t, const event& x) { return t < x.tick; });
+    opts.script.insert(at, std::move(e));
+    if (opts.script[next_event].tick <= now) apply_due();
+}
+
+void backend::key(std::int64_t tick, const std::string& name) {
+    event e{};
+    e.kind = event::key;
+    e.tick = tick;
+    if (!key_by_name(name, e.ascii, e.scan)) {
+        std::fprintf(stderr, "unknown key %s\n", name.c_str());
+        std::abort();
+    }
+    schedule(e);
+}
+
+void backend::text(std::int64_t tick, const std::string& s) {
+    event e{};
+    e.kind = event::text;
+    e.tick = tick;
+    e.str = s;
+    schedule(e);
+}
+
+bool backend::step_fails(platform::start_step s) { return opts.fail && *opts.fail == s; }
+
+bool backend::open_window() {
+    window_open = true;
+    apply_due();
+    return true;
+}
+
+void backend::close_window() { window_open = false; }
+
+void backend::wait_until(std::int64_t tick) {
+    if (tick > now) advance(tick);
+}
+
+void backend::idle() {
+    ++idles;
+    advance(now + 1);
+}
+
+void backend::advance(std::int64_t tick) {
+    // Events are applied tick by tick, so a shot sees the frame of its own tick.
+    while (now < tick) {
+        std::int64_t step = tick;
+        if (next_event < opts.script.size() && opts.script[next_event].tick < step)
+            step = std::max(now + 1, opts.script[next_event].tick);
+        if (step > opts.max_ticks) {
+            now = opts.max_ticks + 1;
+            std::fprintf(stderr, "marvolan-headless: stopped: the clock passed %lld ticks\n",
+                         static_cast<long long>(opts.max_ticks));
+            std::exit(124);
+        }
+        now = step;
+        apply_due();
+    }
+}
+
+void backend::apply_due() {
+    while (next_event < opts.script.size() && opts.script[next_event].tick <= now) {
+        event e = opts.script[next_event++];
+        switch (e.kind) {
+        case event::key:
+            keyboard::push(e.ascii, e.scan);
+            break;
+        case event::text:
+            for (char c : e.str) keyboard::push(static_cast<unsigned char>(c), 0);
+            break;
+        case event::click:
+            if (opts.mouse) mouse::press(e.button);
+            break;
+        case event::move:
+            if (opts.mouse) mouse::move(e.dx, e.dy);
+            break;
+        case event::shot:
+            if (!screenshot(e.str)) std::fprintf(stderr, "marvolan-headless: cannot write %s\n", e.str.c_str());
+            break;
+        case event::close:
+            std::exit(0);
+        }
+    }
+}
+
+void backend::speaker(int hz) {
+    if (hz == frequency) return;
+    frequency = hz;
+    speaker_changes.emplace_back(now, hz);
+}
+
+std::int64_t backend::time_of_day() { return opts.time_of_day + now * 10 / 182; }
+
+std::string backend::program_path(const char* argv0) {
+    std::filesystem::path dir = opts.dir.empty() ? std::filesystem::current_path() : std::filesystem::path(opts.dir);
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+    std::string name = std::filesystem::path(argv0 ? argv0 : "marvolan").filename().string();
+    return ((ec ? dir : abs) / name).string();
+}
+
+void backend::finish(int) {
+    if (finished) return;
+    finished = true;
+    if (!opts.shot_on_exit.empty() && !screenshot(opts.shot_on_exit))
+        std::fprintf(stderr, "marvolan-headless: cannot write %s\n", opts.shot_on_exit.c_str());
+    if (!opts.speaker_log.empty()) {
+        if (FILE* f = std::fopen(opts.speaker_log.c_str(), "w")) {
+            for (auto& [t, hz] : speaker_changes) std::fprintf(f, "%lld %d\n", static_cast<long long>(t), hz);
+            std::fclose(f);
+        }
+    }
+}
+
+bool screenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(display::width) * display::height * 3);
+    display::to_rgb(rgb.data());
+    return png::write_rgb(path, rgb.data(), display::width, display::height);
+}
+
+}  // namespace headless

@@ -1,0 +1,31 @@
+// The old C runtime's services that the program leans on: the clock-tick
+// counter, the time of day, the pseudo-random generator, the break flag.
+#pragma once
+
+namespace rt {
+
+constexpr double ticks_per_second = 18.2;  // as the program computes with it
+
+long clock();  // clock ticks since the program started
+long time();   // time of day, seconds
+
+// Portable generator so a replay gives the same game everywhere.
+constexpr int rand_max = 0x7FFF;
+void srand(unsigned seed);
+int rand();
+
+void setcbrk(int value);  // Ctrl-Break checking; nothing to do here
+
+// Free stack and heap, for the memory report.
+unsigned stackavail();
+unsigned long farcoreleft();
+
+// The runtime's abort(): message, then exit code 3.
+[[noreturn]] void abort();
+
+}  // namespace rt
+
+namespace rt {
+// Returns once the clock-tick count has reached `tick`, sleeping meanwhile.
+void wait_for_tick(long tick);
+}  // namespace rt

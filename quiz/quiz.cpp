@@ -1,0 +1,2 @@
+#include "quiz/quiz.h"
+void quiz() {}

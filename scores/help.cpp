@@ -1,0 +1,2 @@
+#include "scores/help.h"
+void show_help() {}

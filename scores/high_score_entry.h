@@ -1,0 +1,4 @@
+#pragma once
+
+// The last step of a game: record `score` if it earns a place.
+void high_score_entry(int score);

@@ -1,0 +1,2 @@
+#include "scores/high_scores.h"
+void high_scores() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The program, whatever back end is installed.
+int marvolan_main(int argc, char** argv);

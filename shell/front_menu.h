@@ -1,0 +1,6 @@
+#pragma once
+
+extern int rewrite_front_screen;
+
+void run_front_menu();
+void switch_sound();

@@ -1,0 +1,3 @@
+#include "shell/logo.h"
+void logo() {}
+void intro_animation() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+void logo();
+void intro_animation();

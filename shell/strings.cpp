@@ -1,0 +1,6 @@
+#include "shell/strings.h"
+
+const char* const copyright = "Copyright (c) 2026 the Marvolan developers. ";
+const char* const version = "Version 1.1";
+const char* const program_name = "MARVOLAN";
+const char* const title = "Marvolan";

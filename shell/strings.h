@@ -1,0 +1,6 @@
+#pragma once
+
+extern const char* const copyright;
+extern const char* const version;
+extern const char* const program_name;
+extern const char* const title;

@@ -1,0 +1,31 @@
+#include "shell/timing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gfx/screen.h"
+#include "platform/runtime.h"
+
+void jt_delay(long millisec) {
+    if (millisec <= 0) return;
+    double start_tick = rt::clock();
+    double end_tick = (start_tick * 1000 / 18.2 + millisec) * 18.2 / 1000;
+    // The clock only moves in whole ticks: sleep to the first one at or past the end.
+    while (rt::clock() < end_tick) rt::wait_for_tick(static_cast<long>(std::ceil(end_tick)));
+}
+
+float jtrand(float upto) {
+    int r = rt::rand();
+    return static_cast<float>(static_cast<float>(r) / 32767.0 * upto);
+}
+
+void randomize() { rt::srand(static_cast<unsigned>(rt::time()) & 0xFFFFu); }
+
+void check_alloc(const void* ptr) {
+    if (ptr) return;
+    close_screen();
+    std::fputs("check_alloc() Not enough memory.\n", stderr);
+    std::fprintf(stderr, "\t Stack available = %u\t Heap left = %lu\n", rt::stackavail(), rt::farcoreleft());
+    std::exit(5);
+}
