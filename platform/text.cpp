@@ -28,9 +28,10 @@ struct ratio {
     std::int64_t num, den;
 };
 
-// Character sizes 1..10 relative to the font's natural size 4.
+// Character sizes 1..10 relative to the font's natural size 4. Size 7 is 5/3,
+// as the logo was measured; 6 sits between its neighbours.
 constexpr ratio size_factor[11] = {{1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
-                                   {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
+                                   {3, 2}, {5, 3}, {5, 2}, {3, 1}, {4, 1}};
 
 const stroked_font& current_font() { return g.font == TRIPLEX_FONT ? triplex_font_data : small_font_data; }
 

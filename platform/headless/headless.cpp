@@ -90,17 +90,21 @@ bool parse_event(const std::string& raw, std::optional<event>& out, std::string&
         out = e;
         return true;
     }
-    if (auto hash = rest.find('#'); hash != std::string::npos && kind != "key") rest.erase(hash);
     std::istringstream args(rest);
     std::vector<std::string> a;
     for (std::string w; args >> w;) a.push_back(w);
+    // A word starting with '#' begins a comment, except a key's own name ("key #").
+    for (std::size_t i = kind == "key" ? 1 : 0; i < a.size(); ++i)
+        if (a[i][0] == '#') {
+            a.resize(i);
+            break;
+        }
     auto want = [&](std::size_t n) {
         if (a.size() == n) return true;
         error = kind + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
         return false;
     };
     if (kind == "key") {
-        if (a.size() == 2 && a[1][0] == '#') a.pop_back();  // "key # # comment" stays a '#'
         if (!want(1)) return false;
         e.kind = event::key;
         if (!key_by_name(a[0], e.ascii, e.scan)) {
