@@ -1,2 +1,44 @@
 #include "scores/high_scores.h"
-void high_scores() {}
+
+#include <cstdio>
+
+#include "gfx/colours.h"
+#include "gfx/win.h"
+#include "input/commands.h"
+#include "platform/graphics.h"
+#include "scores/score_file.h"
+#include "shell/strings.h"
+
+void high_scores() {
+    cleardevice();
+    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+
+    setusercharsize(300, 100, 300, 100);
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+    setcolor(w_white);
+    outtextxy(0, 0, title);
+
+    setusercharsize(250, 100, 250, 100);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+    setcolor(w_light_grey);
+    outtextxy(getmaxx() * 45 / 100, 25, "High Scores");
+
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+
+    // Every record that reads, in file order, as far down as a row fits.
+    const int max_rows = (getmaxy() - 50 - 25) / 30;
+    score_record records[32];
+    int n = read_score_records("scores", records, max_rows < 32 ? max_rows : 32);
+    for (int r = 1; r <= n; ++r) {
+        display_initials(records[r - 1].initials, 230, 50 + 30 * r, 50, 25, w_blue_grey, w_white);
+        char buff[20];
+        std::snprintf(buff, sizeof buff, "%d", records[r - 1].score);
+        setusercharsize(250, 100, 250, 100);
+        settextjustify(RIGHT_TEXT, TOP_TEXT);
+        outtextxy(360, 50 + 30 * r, buff);
+    }
+
+    while (get_command() == None) {
+    }
+    settextjustify(LEFT_TEXT, TOP_TEXT);
+}

@@ -1,0 +1,54 @@
+#include <cctype>
+#include <cstdio>
+
+#include "gfx/bitmap.h"
+#include "platform/speaker.h"
+#include "shell/timing.h"
+
+namespace {
+
+// One decimal integer as the runtime's "%d" reads it; a value too large for a
+// frequency is held at the 16-bit limits, which sound as silence.
+bool read_integer(std::FILE* f, int& value) {
+    int c;
+    do c = std::getc(f);
+    while (c != EOF && std::isspace(c));
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = std::getc(f);
+    }
+    if (c == EOF || !std::isdigit(c)) return false;
+    long v = 0;
+    for (; c != EOF && std::isdigit(c); c = std::getc(f))
+        if (v <= 32768) v = v * 10 + (c - '0');
+    if (c != EOF) std::ungetc(c, f);
+    if (negative) v = -v;
+    value = static_cast<int>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+    return true;
+}
+
+}  // namespace
+
+noise::noise(const char* file_name) : duration(0), frequency{} {
+    std::FILE* f = std::fopen(file_name, "r");
+    if (!f) return;
+    int value = 0;
+    bool ok = read_integer(f, value);
+    while (duration < 550 && ok) {
+        frequency[duration++] = static_cast<std::int16_t>(value);
+        ok = read_integer(f, value);
+    }
+    std::fclose(f);
+}
+
+void noise::play() {
+    for (int t = 0; t < duration; ++t) {
+        if (frequency[t] == 0)
+            speaker::nosound();
+        else
+            speaker::sound(frequency[t]);
+        jt_delay(10);
+    }
+    speaker::nosound();
+}

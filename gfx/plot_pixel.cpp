@@ -1,0 +1,5 @@
+#include "gfx/picture.h"
+#include "platform/display.h"
+
+// Straight into display memory, past the graphics library's viewport.
+void plot_pixel(int x, int y, int n) { display::write(x, y, n); }

@@ -1,0 +1,56 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+namespace sdl {
+
+namespace {
+
+void fill(void* user, Uint8* stream, int len) {
+    render(static_cast<audio*>(user)->wave, reinterpret_cast<std::int16_t*>(stream), len / 2);
+}
+
+}  // namespace
+
+bool open_audio(audio& a) {
+    if (a.device) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = fill;
+    want.userdata = &a;
+    // No changes allowed: SDL converts, and the callback keeps this simple format.
+    a.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!a.device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    a.wave = square_wave{};
+    a.wave.rate = want.freq;
+    a.sync = sample_sync{};
+    a.sync.rate = want.freq;
+    // Room for the callback's own buffer twice over, and a little for the scheduler.
+    a.sync.slack = have.samples + want.freq / 100;
+    a.sync.latency = 2 * have.samples + want.freq / 50;
+    SDL_PauseAudioDevice(a.device, 0);
+    return true;
+}
+
+void close_audio(audio& a) {
+    if (!a.device) return;
+    SDL_CloseAudioDevice(a.device);
+    a.device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void set_tone(audio& a, std::int64_t tick, std::int64_t now_us, int hz) {
+    if (!a.device) return;
+    SDL_LockAudioDevice(a.device);
+    schedule(a.wave, position(a.sync, tick, now_us, a.wave.rendered), hz);
+    SDL_UnlockAudioDevice(a.device);
+}
+
+}  // namespace sdl

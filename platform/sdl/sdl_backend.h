@@ -1,0 +1,59 @@
+// The SDL2 back end: a window for the frame, the keyboard and mouse, the
+// speaker on the sound card, and the clock from the system's monotonic clock.
+// The pieces that need no SDL (tick_clock, square_wave, mickeys) are shared
+// with any other real-time back end.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sdl/mickeys.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_video.h"
+
+union SDL_Event;
+
+namespace sdl {
+
+class backend : public platform::backend {
+public:
+    backend();
+    ~backend() override;
+    backend(const backend&) = delete;
+    backend& operator=(const backend&) = delete;
+
+    bool open_window() override;
+    void close_window() override;
+    std::int64_t ticks() override;
+    void wait_until(std::int64_t tick) override;
+    void pump() override;
+    void idle() override;
+    void speaker(int hz) override;
+    std::int64_t time_of_day() override;
+    bool mouse_attached() override;
+    std::string program_path(const char* argv0) override;
+
+    // Closes the window and the sound device and leaves SDL; safe to repeat.
+    void shut_down();
+    // Microseconds since the back end started.
+    std::int64_t now_us() const;
+
+    video screen;
+    audio sound;
+    mickey_counter mickeys;
+    int frequency = 0;  // the tone asked for last
+    bool has_mouse = true;
+
+private:
+    // Handles events and presents until `deadline_us`, or until input arrives
+    // when `wake_on_input`.
+    void sleep_until(std::int64_t deadline_us, bool wake_on_input);
+    bool drain_events();                 // true when input arrived
+    bool handle(const SDL_Event& e);     // true for input
+    void motion(int xrel, int yrel);
+
+    std::chrono::steady_clock::time_point start;
+};
+
+}  // namespace sdl

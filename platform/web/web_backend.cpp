@@ -1,0 +1,114 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <ctime>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace {
+
+// The frame as the canvas takes it: R, G, B, A bytes in memory order.
+std::uint32_t frame[display::height * display::width];
+
+// The timer chip: 1193182 Hz divided by 65536.
+constexpr std::int64_t pit_hz = 1193182;
+constexpr std::int64_t us_per_tick_times_pit = 65536LL * 1000000;
+
+// The page side lives in page.js as Module.marvolan.
+EM_JS(void, page_open, (), { Module.marvolan.open(); });
+EM_JS(void, page_present, (const void* rgba), { Module.marvolan.present(rgba); });
+EM_JS(void, page_tone, (int hz), { Module.marvolan.tone(hz); });
+
+// The next input event: 0 none, 1 key (a ascii, b scan code), 2 button press
+// (a: 0 left, 1 right, 2 middle), 3 motion (a, b in mickeys).
+EM_JS(int, page_event, (int* a, int* b), {
+    var e = Module.marvolan.events.shift();
+    if (!e) return 0;
+    HEAP32[a >> 2] = e[1];
+    HEAP32[b >> 2] = e[2];
+    return e[0];
+});
+
+// Yields to the browser for `ms` milliseconds, or until an input event arrives
+// when `wake_on_input` is set.
+EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_input), {
+    await Module.marvolan.sleep(ms, wake_on_input);
+});
+
+}  // namespace
+
+namespace web {
+
+backend::backend() : start_us(now_us()), scores(std::string(program_dir) + "/scores") { scores.restore(); }
+
+std::int64_t backend::now_us() const { return std::llround(emscripten_get_now() * 1000.0); }
+
+std::int64_t backend::tick_start_us(std::int64_t tick) const {
+    return start_us + (tick * us_per_tick_times_pit + pit_hz - 1) / pit_hz;
+}
+
+bool backend::open_window() {
+    page_open();
+    return true;
+}
+
+void backend::close_window() { present(); }
+
+std::int64_t backend::ticks() { return (now_us() - start_us) * pit_hz / us_per_tick_times_pit; }
+
+void backend::wait_until(std::int64_t tick) {
+    while (ticks() < tick) sleep_until(tick, false);
+}
+
+void backend::idle() { sleep_until(ticks() + 1, true); }
+
+void backend::sleep_until(std::int64_t tick, bool wake_on_input) {
+    scores.save_if_changed();
+    present();
+    double ms = static_cast<double>(tick_start_us(tick) - now_us()) / 1000.0;
+    page_sleep(ms > 0 ? ms : 0, wake_on_input ? 1 : 0);
+}
+
+void backend::pump() {
+    int a = 0, b = 0;
+    for (int kind; (kind = page_event(&a, &b)) != 0;) {
+        if (kind == 1) keyboard::push(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+        else if (kind == 2) mouse::press(a);
+        else if (kind == 3) mouse::move(a, b);
+    }
+}
+
+void backend::present() {
+    if (display::generation == shown_generation) return;
+    shown_generation = display::generation;
+    std::uint32_t rgb[16], lut[16];
+    display::colours_rgb(rgb);
+    for (int c = 0; c < 16; ++c)
+        lut[c] = 0xFF000000u | ((rgb[c] & 0xFFu) << 16) | (rgb[c] & 0xFF00u) | ((rgb[c] >> 16) & 0xFFu);
+    const std::uint8_t* src = &display::memory[0][0];
+    for (int i = 0; i < display::width * display::height; ++i) frame[i] = lut[src[i] & 15];
+    page_present(frame);
+}
+
+void backend::speaker(int hz) {
+    if (hz == frequency) return;
+    frequency = hz;
+    page_tone(hz);
+}
+
+std::int64_t backend::time_of_day() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::string backend::program_path(const char*) { return std::string(program_dir) + "/marvolan"; }
+
+void backend::finish(int) {
+    if (finished) return;
+    finished = true;
+    scores.save_if_changed();
+    present();
+}
+
+}  // namespace web

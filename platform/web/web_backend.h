@@ -1,0 +1,47 @@
+// The browser back end: the frame on a canvas, the page's keys and mouse, a
+// WebAudio square wave for the speaker, and a clock read from the page's
+// monotonic timer. Every wait yields to the browser until the tick boundary
+// (or, when idle, the next input event), so the page never spins.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/web/score_mirror.h"
+
+namespace web {
+
+// Where the packed data files are and the program pretends to live.
+constexpr const char* program_dir = "/marvolan";
+
+class backend : public platform::backend {
+public:
+    backend();
+
+    bool open_window() override;
+    void close_window() override;
+    std::int64_t ticks() override;
+    void wait_until(std::int64_t tick) override;
+    void pump() override;
+    void idle() override;
+    void speaker(int hz) override;
+    std::int64_t time_of_day() override;
+    bool mouse_attached() override { return true; }
+    std::string program_path(const char* argv0) override;
+    void finish(int code) override;
+
+private:
+    std::int64_t now_us() const;
+    std::int64_t tick_start_us(std::int64_t tick) const;
+    // Shows the frame and saves the score file if either changed, then sleeps.
+    void sleep_until(std::int64_t tick, bool wake_on_input);
+    void present();
+
+    std::int64_t start_us;
+    std::uint64_t shown_generation = ~std::uint64_t{0};
+    int frequency = 0;
+    bool finished = false;
+    score_mirror scores;
+};
+
+}  // namespace web

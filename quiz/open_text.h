@@ -1,0 +1,13 @@
+// The scrambling of the question file's lines.
+#pragma once
+#include "quiz/text_stream.h"
+
+// The alphabet: 71 distinct printable characters in the program's own order.
+extern const char* k;
+
+extern char t[max_line + 1];  // the line last read, still scrambled
+
+// Descrambles `text` in place; characters outside the alphabet pass through.
+void open_text(char* text = t);
+// The inverse of open_text: how a question file is made.
+void close_text(char* text = t);

@@ -1,0 +1,100 @@
+#include "scores/score_file.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A record line is short; anything much longer is damage.
+constexpr int line_max = 128;
+
+struct line_buffer {
+    char text[line_max];
+    int length = 0;
+    bool too_long = false;
+};
+
+// One line without its line end; carriage returns are dropped. False at the
+// end of the file when nothing was left to read.
+bool read_line(std::FILE* f, line_buffer& line) {
+    line.length = 0;
+    line.too_long = false;
+    bool any = false;
+    for (int c; (c = std::fgetc(f)) != EOF;) {
+        any = true;
+        if (c == '\n') return true;
+        if (c == '\r') continue;
+        if (line.length < line_max) line.text[line.length++] = static_cast<char>(c);
+        else line.too_long = true;
+    }
+    return any;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Three printable initials, then the score: blanks, an optional sign and
+// digits, and nothing else but blanks.
+bool parse_record(const line_buffer& line, score_record& r) {
+    if (line.too_long || line.length < 4) return false;
+    for (int i = 0; i < 3; ++i) {
+        unsigned char c = static_cast<unsigned char>(line.text[i]);
+        if (c < 32 || c > 126) return false;
+        r.initials[i] = line.text[i];
+    }
+    r.initials[3] = 0;
+    int i = 3;
+    while (i < line.length && is_blank(line.text[i])) ++i;
+    bool negative = false;
+    if (i < line.length && (line.text[i] == '-' || line.text[i] == '+')) negative = line.text[i++] == '-';
+    long value = 0;
+    int digits = 0;
+    for (; i < line.length && line.text[i] >= '0' && line.text[i] <= '9'; ++i, ++digits)
+        if (value <= 32768) value = value * 10 + (line.text[i] - '0');
+    if (digits == 0) return false;
+    while (i < line.length && is_blank(line.text[i])) ++i;
+    if (i != line.length) return false;
+    if (negative) value = -value;
+    if (value > 32767) value = 32767;
+    if (value < -32768) value = -32768;
+    r.score = static_cast<std::int16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+int read_score_records(const char* file_name, score_record* out, int max) {
+    std::FILE* f = std::fopen(file_name, "rb");
+    if (!f) return 0;
+    int n = 0;
+    line_buffer line;
+    while (n < max && read_line(f, line))
+        if (parse_record(line, out[n])) ++n;
+    std::fclose(f);
+    return n;
+}
+
+void read_score_table(const char* file_name, score_record table[num_scores]) {
+    int n = read_score_records(file_name, table, num_scores);
+    for (int i = n; i < num_scores; ++i) {
+        std::strcpy(table[i].initials, "***");
+        table[i].score = 0;
+    }
+}
+
+bool write_score_table(const char* file_name, const score_record table[num_scores]) {
+    std::string temp = std::string(file_name) + ".tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (int i = 0; i < num_scores; ++i)
+        if (std::fprintf(f, "%.3s %d\r\n", table[i].initials, table[i].score) < 0) ok = false;
+    if (std::fflush(f) != 0) ok = false;
+    if (ok && ::fsync(::fileno(f)) != 0) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), file_name) != 0) ok = false;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}

@@ -1,0 +1,211 @@
+// Whole games played headless on small question packs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "auto_player.h"
+#include "gfx/resources.h"
+#include "gfx/screen.h"
+#include "gfx/sound_level.h"
+#include "input/commands.h"
+#include "quiz/question_bank.h"
+#include "quiz/quiz.h"
+#include "shell/timing.h"
+#include "support/run.h"
+#include "quiz_files.h"
+
+using namespace quiz_play;
+
+namespace {
+
+constexpr action C = answer_correct, W = answer_wrong, T = let_time_run_out;
+
+class quiz_game : public ::testing::Test {
+protected:
+    std::unique_ptr<auto_player> player;
+    std::unique_ptr<screen> s;
+    game_state g;
+
+    // Resources from the program's directory; questions built from a fixture pack.
+    void start(const std::string& fixture) {
+        headless::options o;
+        o.max_ticks = 300000;
+        player = std::make_unique<auto_player>(o);
+        platform::install(player.get());
+        std::filesystem::current_path(game_dir());
+        load_resource_set();
+
+        std::string dir = quiz_files::temp_dir() + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
+        std::string source = std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/" + fixture;
+        run_result built = run(game_dir() + "/marvolan-pack build " + source + " -o " + dir + "/qse");
+        ASSERT_EQ(built.code, 0) << built.err;
+        std::filesystem::current_path(dir);
+
+        s = std::make_unique<screen>();
+        randomize();
+        flush_commands();
+        sound_level = 1;
+        player->game = &g;
+    }
+
+    void TearDown() override {
+        question_stream.close();
+        s.reset();
+        release_resource_set();
+    }
+
+    std::vector<turn_record> counted() const {
+        std::vector<turn_record> out;
+        for (const turn_record& r : player->turns)
+            if (r.taken != take_pass) out.push_back(r);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(quiz_game, a_whole_game_earns_what_its_answers_are_worth) {
+    start("game.txt");  // stage 1 with 7 questions, stage 2 with 6
+    ASSERT_FALSE(HasFatalFailure());
+    player->plan = {C, C, C, C, C, W, T, /* stage 2 */ C, W, C, W, W, C};
+    player->passes_wanted = 3;
+    play_game(g);
+
+    // Stage 1: 50 + the strawberry's 10, then a wrong answer and a time-out cost a life.
+    // Stage 2: 30, and wrong, wrong costs another.
+    EXPECT_EQ(g.score, 90);
+    EXPECT_EQ(g.num_lives, 1);
+    EXPECT_EQ(g.stage, 3);
+    ASSERT_GE(player->passes_taken, 1) << "no pass was offered: choose another fixture";
+
+    std::vector<turn_record> turns = counted();
+    ASSERT_EQ(turns.size(), 13u);
+    bitmap* const faces[] = {face1, face2, face3, face4, face0, facesad, face0,
+                             face1, facesad, face0, facesad, face0, face1};
+    const int lives[] = {3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 1, 1};
+    const int bonuses[] = {0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    for (std::size_t n = 0; n < turns.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << "counted turn " << n);
+        const turn_record& r = turns[n];
+        ASSERT_GE(r.question, 0);
+        ASSERT_GE(r.correct_window, 0);
+        bool failed = r.taken == W || r.taken == T;
+        EXPECT_EQ(r.ticks, 1);
+        EXPECT_EQ(r.crosses, failed ? 3 : 0);
+        EXPECT_EQ(r.face, faces[n]);
+        EXPECT_EQ(r.lives_shown, lives[n]);
+        EXPECT_EQ(r.bonuses, bonuses[n]);
+    }
+
+    // The counter goes down by one a counted turn; a pass leaves it where it was.
+    int shown[3] = {0, 7, 6};
+    int previous_stage = 0;
+    for (const turn_record& r : player->turns) {
+        if (r.stage != previous_stage) previous_stage = r.stage;
+        EXPECT_EQ(r.questions_shown, shown[r.stage]) << "stage " << r.stage;
+        if (r.taken == take_pass) {
+            EXPECT_EQ(r.ticks, 1);
+            EXPECT_EQ(r.crosses, 0);
+        } else {
+            --shown[r.stage];
+        }
+    }
+
+    // Every question once before any comes again; after that the same order again.
+    for (int stage : {1, 2}) {
+        std::vector<int> asked;
+        for (const turn_record& r : player->turns)
+            if (r.stage == stage) asked.push_back(r.question);
+        std::size_t in_stage = stage == 1 ? 7 : 6;
+        ASSERT_GE(asked.size(), in_stage);
+        EXPECT_EQ(std::set<int>(asked.begin(), asked.begin() + in_stage).size(), in_stage);
+        for (std::size_t n = in_stage; n < asked.size(); ++n) EXPECT_EQ(asked[n], asked[n - in_stage]);
+    }
+
+    // The time-out: 16 seconds of clock ticks at 18.2 a second.
+    const turn_record& timed = turns[6];
+    EXPECT_NEAR(static_cast<double>(timed.wait_end - timed.wait_start), 1600 * 18.2 / 100, 1.5);
+
+    ASSERT_EQ(player->ends.size(), 2u);
+    EXPECT_EQ(player->ends[0].message, "End of Stage 1");
+    EXPECT_EQ(player->ends[0].fruit, strawberry);
+    EXPECT_EQ(player->ends[1].message, "End of Quiz");
+    EXPECT_EQ(player->ends[1].fruit, plum);
+    for (const end_of_stage_record& e : player->ends) {
+        EXPECT_EQ(e.fruit_shown, 60);
+        EXPECT_TRUE(e.only_fruit);
+        EXPECT_TRUE(e.fruit_off_the_text);
+    }
+    EXPECT_EQ(num_pict, 0);
+}
+
+TEST_F(quiz_game, six_failures_in_a_row_end_the_game_at_once) {
+    start("game.txt");
+    ASSERT_FALSE(HasFatalFailure());
+    player->plan = {W, T, W, W, T, W};
+    play_game(g);
+    EXPECT_EQ(g.num_lives, 0);
+    EXPECT_EQ(g.score, 0);
+    EXPECT_EQ(g.stage, 2);
+    EXPECT_EQ(counted().size(), 6u);
+    EXPECT_TRUE(player->ends.empty());
+    EXPECT_EQ(counted().back().lives_shown, 0);
+    EXPECT_EQ(num_pict, 0);
+}
+
+TEST_F(quiz_game, exit_at_the_first_go_prompt_ends_the_game_with_nothing) {
+    start("game.txt");
+    ASSERT_FALSE(HasFatalFailure());
+    player->quit_at_go = true;
+    play_game(g);
+    EXPECT_EQ(g.score, 0);
+    EXPECT_EQ(g.num_lives, 3);
+    EXPECT_EQ(g.com, Exit);
+    EXPECT_TRUE(player->turns.empty());
+    EXPECT_TRUE(player->ends.empty());
+    EXPECT_EQ(num_pict, 0);
+}
+
+TEST_F(quiz_game, exit_while_an_answer_is_awaited_leaves_only_the_windows_text) {
+    start("game.txt");
+    ASSERT_FALSE(HasFatalFailure());
+    player->plan = {C, quit};
+    play_game(g);
+    EXPECT_EQ(g.score, 10);
+    ASSERT_EQ(player->turns.size(), 2u);
+    EXPECT_TRUE(player->ends.empty());
+    EXPECT_EQ(num_pict, 0);  // no pass button, no pointer
+    for (int y = 180; y <= 410; ++y)
+        for (int x = 0; x <= 20; ++x) ASSERT_EQ(display::memory[y][x], w_black) << x << "," << y;
+    const turn_record& last = player->turns.back();
+    EXPECT_TRUE(window_shows(0, 70, 610, 100, w_blue_grey, [&](win& w) { w.display(qs[last.question].q, 0); }));
+}
+
+TEST_F(quiz_game, empty_stages_and_a_fifth_stage_without_name_or_bonus) {
+    start("five_stages.txt");  // four stages with no questions, then five questions
+    ASSERT_FALSE(HasFatalFailure());
+    play_game(g);
+    EXPECT_EQ(g.score, 50);  // five in a row, and no bonus to earn
+    EXPECT_EQ(g.stage, 6);
+    ASSERT_EQ(counted().size(), 5u);
+    for (const turn_record& r : counted()) {
+        EXPECT_EQ(r.stage, 5);
+        EXPECT_EQ(r.bonuses, 0);
+    }
+    EXPECT_EQ(counted().back().face, face0);
+    ASSERT_EQ(player->ends.size(), 5u);
+    bitmap* const fruit[] = {strawberry, plum, banana, pineapple, nullptr};
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        const end_of_stage_record& e = player->ends[n];
+        EXPECT_EQ(e.stage, n + 1);
+        EXPECT_EQ(e.message, n < 4 ? "End of Stage " + std::to_string(n + 1) : std::string("End of Quiz"));
+        EXPECT_EQ(e.fruit, fruit[n]);
+        EXPECT_EQ(e.fruit_shown, n < 4 ? 60 : 0);
+    }
+}

@@ -1,0 +1,89 @@
+// A fixture for the screens: graphics open on a headless back end that lets a
+// test look in while the program waits, and a directory of its own as the
+// program's directory.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "gfx/screen.h"
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+
+// Calls the test back whenever the program idles at a poll or starts a wait.
+struct probe_backend : headless::backend {
+    std::function<void()> on_idle, on_wait;
+    void idle() override {
+        if (on_idle) on_idle();
+        headless::backend::idle();
+    }
+    void wait_until(std::int64_t tick) override {
+        if (on_wait) on_wait();
+        headless::backend::wait_until(tick);
+    }
+};
+
+class screen_dir : public ::testing::Test {
+protected:
+    probe_backend hb;
+    std::unique_ptr<screen> s;
+    std::filesystem::path dir, old_dir;
+
+    void SetUp() override {
+        old_dir = std::filesystem::current_path();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("screens_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+               std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+        platform::install(&hb);
+        s = std::make_unique<screen>();
+    }
+    void TearDown() override {
+        s.reset();
+        std::filesystem::current_path(old_dir);
+        std::filesystem::remove_all(dir);
+    }
+
+public:
+    static void write_file(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::string read_file(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // A 50 x 50 sprite file of one colour.
+    static void write_sprite(const std::string& base, int colour) {
+        std::string bytes(118, '\0');
+        for (int y = 0; y < 50; ++y) {
+            bytes += std::string(25, static_cast<char>(colour * 17));
+            bytes += std::string(3, '\0');
+        }
+        write_file(base + ".bmp", bytes);
+    }
+
+    static int pixel(int x, int y) { return display::memory[y][x]; }
+    // Pixels of `colour` in the rectangle, corners included.
+    static int count(int colour, int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) n += display::memory[y][x] == colour;
+        return n;
+    }
+    // Pixels not of colour 0 in the rectangle.
+    static int ink(int left, int top, int right, int bottom) {
+        return (right - left + 1) * (bottom - top + 1) - count(0, left, top, right, bottom);
+    }
+};

@@ -1,0 +1,88 @@
+#ifdef MARVOLAN_HAVE_SDL
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/tick_clock.h"
+#include "platform/speaker.h"
+
+namespace {
+
+// Half-cycles of one sign, from `from` up to `to`.
+std::vector<int> runs(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    std::vector<int> out;
+    for (std::size_t i = from; i < to;) {
+        std::size_t j = i;
+        while (j < to && (s[j] > 0) == (s[i] > 0)) ++j;
+        out.push_back(static_cast<int>(j - i));
+        i = j;
+    }
+    return out;
+}
+
+TEST(sdl_speaker, tones_in_the_sound_card_output_last_their_ticks_exactly) {
+    std::string raw = ::testing::TempDir() + "sdl_speaker_" + std::to_string(getpid()) + ".raw";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    std::int64_t t = 0;
+    int rate = 0, amplitude = 0;
+    {
+        sdl::backend b;
+        platform::install(&b);
+        ASSERT_TRUE(b.open_window());
+        ASSERT_NE(b.sound.device, 0u);
+        rate = b.sound.wave.rate;
+        amplitude = b.sound.wave.amplitude;
+        t = b.ticks() + 2;
+        b.wait_until(t);
+        speaker::sound(880);
+        b.wait_until(t + 1);
+        speaker::sound(440);
+        b.wait_until(t + 3);
+        speaker::nosound();
+        b.wait_until(t + 8);  // past the latency, so the end is on disk
+    }
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s(bytes.size() / 2);
+    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    std::size_t first = 0, last = 0;
+    while (first < s.size() && s[first] == 0) ++first;
+    ASSERT_LT(first, s.size()) << "no sound in " << raw;
+    for (std::size_t i = first; i < s.size(); ++i)
+        if (s[i] != 0) last = i;
+    std::size_t one = static_cast<std::size_t>(sdl::tick_sample(t + 1, rate) - sdl::tick_sample(t, rate));
+    std::size_t two = static_cast<std::size_t>(sdl::tick_sample(t + 3, rate) - sdl::tick_sample(t + 1, rate));
+    EXPECT_EQ(last + 1 - first, one + two);
+    // 880 Hz for one tick, then 440 Hz for two, each starting on a fresh high half-cycle.
+    EXPECT_EQ(s[first], amplitude);
+    EXPECT_EQ(s[first + one], amplitude);
+    std::vector<int> high = runs(s, first, first + one), low = runs(s, first + one, last + 1);
+    for (std::size_t i = 0; i + 1 < high.size(); ++i) EXPECT_NEAR(high[i], rate / 1760.0, 1.0) << i;
+    for (std::size_t i = 0; i + 1 < low.size(); ++i) EXPECT_NEAR(low[i], rate / 880.0, 1.0) << i;
+    EXPECT_NEAR(static_cast<double>(high.size()), 2.0 * one * 880 / rate, 1.0);
+    std::remove(raw.c_str());
+}
+
+TEST(sdl_speaker, without_a_sound_device_the_game_runs_silently) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    sdl::backend b;
+    platform::install(&b);
+    ASSERT_TRUE(b.open_window());
+    EXPECT_EQ(b.sound.device, 0u);
+    speaker::sound(440);
+    b.wait_until(b.ticks() + 1);
+    speaker::nosound();
+    EXPECT_EQ(b.frequency, 0);
+}
+
+}  // namespace
+#endif
