@@ -14,6 +14,7 @@ keystroke buffer[capacity];
 int head = 0, count = 0;
 int pending_scan = -1;           // second byte of an extended key already half read
 std::int64_t last_empty_tick = -1;
+const platform::backend* last_backend = nullptr;  // a new back end starts its own clock
 
 }  // namespace
 
@@ -22,6 +23,10 @@ int kbhit() {
     b.pump();
     if (count > 0 || pending_scan >= 0) return 1;
     std::int64_t now = b.ticks();
+    if (&b != last_backend) {
+        last_backend = &b;
+        last_empty_tick = -1;
+    }
     if (now == last_empty_tick) {
         b.idle();
     } else {

@@ -78,21 +78,29 @@ inline void on_scratch(const std::function<void()>& draw, const std::function<vo
     display::generation = generation;
 }
 
-// Whether the window at (x, y) of the given size shows `text` as win::display draws it.
-inline bool window_shows(int x, int y, int width, int height, int back, const std::function<void(win&)>& show) {
-    static std::uint8_t screen[display::height][display::width];
-    std::memcpy(screen, display::memory, sizeof screen);
-    bool same = true;
+// A fingerprint of the screen's pixels in a window at (x, y), edges included.
+inline std::uint64_t region_hash(int x, int y, int width, int height) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (int row = y; row <= y + height; ++row)
+        for (int col = x; col <= x + width; ++col) h = (h ^ display::memory[row][col]) * 1099511628211ull;
+    return h;
+}
+
+// The fingerprint of that window after `show` has drawn into it.
+inline std::uint64_t drawn_hash(int x, int y, int width, int height, int back, const std::function<void(win&)>& show) {
+    std::uint64_t h = 0;
     on_scratch(
         [&] {
             win probe(x, y, width, height, back, w_white);
             show(probe);
         },
-        [&] {
-            for (int row = y; row <= y + height && same; ++row)
-                same = std::memcmp(&screen[row][x], &display::memory[row][x], width + 1) == 0;
-        });
-    return same;
+        [&] { h = region_hash(x, y, width, height); });
+    return h;
+}
+
+// Whether the window shows what `show` draws.
+inline bool window_shows(int x, int y, int width, int height, int back, const std::function<void(win&)>& show) {
+    return region_hash(x, y, width, height) == drawn_hash(x, y, width, height, back, show);
 }
 
 class auto_player : public headless::backend {
@@ -132,6 +140,21 @@ public:
 private:
     bool waiting_for_answer = false;
     bool in_end_of_stage = false;
+    // How each question of the stage and its correct answer in each window look.
+    int known_stage = -1;
+    std::uint64_t question_looks[max_questions] = {};
+    std::uint64_t answer_looks[4][max_questions] = {};
+    std::vector<std::uint64_t> number_looks;
+
+    void learn_questions(int stage) {
+        known_stage = stage;
+        for (int n = 0; n < qs_in_stage; ++n) {
+            question_looks[n] = drawn_hash(0, 70, 610, 100, w_blue_grey, [&](win& w) { w.display(qs[n].q, 0); });
+            for (int w = 0; w < 4; ++w)
+                answer_looks[w][n] = drawn_hash(40, 180 + 60 * w, 470, 50, w_dark_grey,
+                                                [&](win& p) { p.display(qs[n].ans[0], 0); });
+        }
+    }
     std::vector<const char*> held_keys;
     std::int64_t held_until = 0;
 
@@ -182,15 +205,19 @@ private:
         r.stage = game ? game->stage : 0;
         r.wait_start = ticks();
         r.pass_offered = find_picture(pass, 560, 420) >= 0;
+        if (known_stage != r.stage) learn_questions(r.stage);
+        std::uint64_t question_seen = region_hash(0, 70, 610, 100);
         for (int n = 0; n < qs_in_stage && r.question < 0; ++n)
-            if (window_shows(0, 70, 610, 100, w_blue_grey, [&](win& w) { w.display(qs[n].q, 0); })) r.question = n;
+            if (question_looks[n] == question_seen) r.question = n;
         if (r.question >= 0)
             for (int w = 0; w < 4 && r.correct_window < 0; ++w)
-                if (window_shows(40, 180 + 60 * w, 470, 50, w_dark_grey,
-                                 [&](win& p) { p.display(qs[r.question].ans[0], 0); }))
-                    r.correct_window = w;
-        for (int n = 0; n <= 200 && r.questions_shown < 0; ++n)
-            if (window_shows(320, 25, 50, 20, w_black, [&](win& w) { w.display(n); })) r.questions_shown = n;
+                if (answer_looks[w][r.question] == region_hash(40, 180 + 60 * w, 470, 50)) r.correct_window = w;
+        if (number_looks.empty())
+            for (int n = 0; n <= 30; ++n)
+                number_looks.push_back(drawn_hash(320, 25, 50, 20, w_black, [&](win& w) { w.display(n); }));
+        std::uint64_t counter_seen = region_hash(320, 25, 50, 20);
+        for (int n = 0; n < static_cast<int>(number_looks.size()) && r.questions_shown < 0; ++n)
+            if (number_looks[n] == counter_seen) r.questions_shown = n;
 
         if (static_cast<int>(turns.size()) == slow_turn) held_until = ticks() + slow_ticks;
         int entries = r.pass_offered ? 5 : 4;
