@@ -51,7 +51,10 @@ BENCHMARK(end_of_stage_scatter);
 void churn_on_crowded_stack(benchmark::State& state) {
     auto b = fruit();
     std::mt19937 rng(2);
-    auto place = [&] { return new picture(b.get(), 200 + static_cast<int>(rng() % 100), 150 + static_cast<int>(rng() % 100)); };
+    auto place = [&] {
+        int x = 200 + static_cast<int>(rng() % 100), y = 150 + static_cast<int>(rng() % 100);
+        return new picture(b.get(), x, y);
+    };
     std::vector<picture*> live;
     for (int p = 0; p < 60; ++p) live.push_back(place());
     for (auto _ : state) {

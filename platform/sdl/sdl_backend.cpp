@@ -25,8 +25,9 @@ void shut_down_at_exit() {
     if (active) active->shut_down();
 }
 
-// Below this the last stretch of a wait is one plain sleep, without events.
-constexpr std::int64_t final_sleep_us = 3000;
+// The last stretch of a wait is one plain sleep, without events: SDL's own
+// wait counts whole milliseconds and may overshoot by one or two.
+constexpr std::int64_t final_sleep_us = 4000;
 
 }  // namespace
 
@@ -101,7 +102,7 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
         if (screen.window && left > final_sleep_us) {
             // Wake a little early and finish with one short plain sleep.
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>((left - final_sleep_us / 2) / 1000)) && handle(e) &&
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((left - final_sleep_us + 1000) / 1000)) && handle(e) &&
                 wake_on_input)
                 return;
         } else {

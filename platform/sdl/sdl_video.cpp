@@ -24,6 +24,33 @@ int opening_scale() {
     return r.w >= 2 * display::width && r.h >= 2 * display::height + 40 ? 2 : 1;
 }
 
+// A GL renderer that the CPU draws (llvmpipe and its kind, as under Xvfb or
+// in a virtual machine) costs ten times SDL's own software renderer.
+bool drawn_by_cpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using get_string_t = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<get_string_t>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string ? get_string(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const char* n = reinterpret_cast<const char*>(name);
+    return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") || std::strstr(n, "Software Rasterizer");
+}
+
+SDL_Renderer* make_renderer(SDL_Window* w) {
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
+    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    if (r && !(chosen && *chosen) && drawn_by_cpu(r)) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+    }
+    if (!r) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return r;
+}
+
 }  // namespace
 
 bool open_video(video& v) {
@@ -40,10 +67,7 @@ bool open_video(video& v) {
     int s = opening_scale();
     v.window = SDL_CreateWindow("Marvolan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, display::width * s,
                                 display::height * s, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (v.window) {
-        v.renderer = SDL_CreateRenderer(v.window, -1, 0);
-        if (!v.renderer) v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (v.window) v.renderer = make_renderer(v.window);
     if (v.renderer)
         v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, display::width,
                                       display::height);

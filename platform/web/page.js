@@ -13,7 +13,7 @@ Module.marvolan = (function () {
   // What the page's tests read; nothing in here steers the program.
   var stats = window.marvolan = {
     started_ms: null, first_frame_ms: null, frames: 0,
-    tones: 0, hz: 0, audio: 'locked', exit_code: null, messages: []
+    sleeps: 0, tones: 0, hz: 0, audio: 'locked', exit_code: null, messages: []
   };
 
   // Input, waiting for the program's next pump(). [kind, a, b] as page_event() reads it.
@@ -26,6 +26,7 @@ Module.marvolan = (function () {
   }
 
   function sleep(ms, wake_on_input) {
+    ++stats.sleeps;
     return new Promise(function (resolve) {
       if (wake_on_input && events.length) return resolve();
       var timer = setTimeout(done, Math.ceil(ms));

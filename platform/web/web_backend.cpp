@@ -67,7 +67,6 @@ void backend::wait_until(std::int64_t tick) {
 void backend::idle() { sleep_until(ticks() + 1, true); }
 
 void backend::sleep_until(std::int64_t tick, bool wake_on_input) {
-    scores.save_if_changed();
     present();
     double ms = static_cast<double>(tick_start_us(tick) - now_us()) / 1000.0;
     page_sleep(ms > 0 ? ms : 0, wake_on_input ? 1 : 0);

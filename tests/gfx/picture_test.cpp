@@ -144,7 +144,10 @@ TEST_F(picture_test, any_order_of_removal_leaves_the_composite_of_the_rest) {
         int colour = 1 + k;
         int shape = k % 4;
         make([=](int x, int y) {
-            bool on = shape == 0 ? true : shape == 1 ? (x * y) % 5 < 2 : shape == 2 ? (x - 25) * (x - 25) + (y - 25) * (y - 25) < 500 : (x / 7 + y / 7) % 2;
+            bool on = shape == 0   ? true
+                      : shape == 1 ? (x * y) % 5 < 2
+                      : shape == 2 ? (x - 25) * (x - 25) + (y - 25) * (y - 25) < 500
+                                   : (x / 7 + y / 7) % 2 == 1;
             return on ? colour : 0;
         });
     }
@@ -164,10 +167,10 @@ TEST_F(picture_test, any_order_of_removal_leaves_the_composite_of_the_rest) {
         remove(i);
         ASSERT_EQ(frame(), composite(black)) << "after removing picture " << i;
         // The others keep their order, back to front.
-        int last = -1;
+        std::ptrdiff_t last = -1;
         for (int n = 0; n < num_pict; ++n) {
             ASSERT_NE(pict_stack[n].pict_ptr, leaving);
-            int at = static_cast<int>(std::find(shown.begin(), shown.end(), pict_stack[n].pict_ptr) - shown.begin());
+            auto at = std::find(shown.begin(), shown.end(), pict_stack[n].pict_ptr) - shown.begin();
             ASSERT_GT(at, last);
             last = at;
         }
@@ -188,8 +191,9 @@ TEST_F(picture_test, the_tune_played_follows_the_sound_level) {
         bitmap* b;
         int level, hz;  // 0: nothing plays
     } cases[] = {
-        {&silent, 0, 0}, {&silent, 1, 0}, {&silent, 2, 0},   {&only1, 0, 0}, {&only1, 1, 300}, {&only1, 2, 300},
-        {&only2, 0, 0},  {&only2, 1, 0},  {&only2, 2, 500},  {&both, 0, 0},  {&both, 1, 300},  {&both, 2, 500},
+        {&silent, 0, 0}, {&silent, 1, 0},  {&silent, 2, 0},  {&only1, 0, 0},
+        {&only1, 1, 300}, {&only1, 2, 300}, {&only2, 0, 0},   {&only2, 1, 0},
+        {&only2, 2, 500}, {&both, 0, 0},    {&both, 1, 300},  {&both, 2, 500},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", expected " << c.hz);
@@ -216,6 +220,7 @@ TEST_F(picture_test, the_stack_takes_199_pictures_and_the_200th_ends_the_program
             std::freopen("/dev/null", "r", stdin);  // the key press that ends it
             show(dot, 300, 300);
         },
-        testing::ExitedWithCode(1), "^Program error - too many pitures displayed.\nPress any key to exit.\n$");
+        testing::ExitedWithCode(1),
+        "^Program error - too many pitures displayed.\nPress any key to exit.\n$");
     EXPECT_EQ(num_pict, 199);
 }

@@ -115,6 +115,8 @@ public:
     const game_state* game = nullptr;
     // Called on every look, for screenshots and extra checks.
     std::function<void(auto_player&)> watcher;
+    // Called around every look, so that a benchmark can leave the player's time out.
+    std::function<void()> before_look, after_look;
 
     std::vector<turn_record> turns;
     std::vector<end_of_stage_record> ends;
@@ -126,12 +128,12 @@ public:
     void wait_until(std::int64_t tick) override {
         while (ticks() < tick) {
             headless::backend::wait_until(ticks() + 1);
-            look();
+            timed_look();
         }
     }
     void idle() override {
         headless::backend::idle();
-        look();
+        timed_look();
     }
 
     bool in_answer_wait() const { return waiting_for_answer; }
@@ -163,6 +165,12 @@ private:
             held_keys.push_back(key);
         else
             this->key(ticks(), key);
+    }
+
+    void timed_look() {
+        if (before_look) before_look();
+        look();
+        if (after_look) after_look();
     }
 
     void look() {
@@ -248,10 +256,14 @@ private:
 
     // The display is the only screen without the go button that shows red text.
     void look_at_end_of_stage() {
+        if (find_picture(go) >= 0) {
+            in_end_of_stage = false;
+            return;
+        }
         bool red_text = false;
         for (int y = 230; y <= 250 && !red_text; ++y)
             for (int x = 100; x < 540 && !red_text; ++x) red_text = display::memory[y][x] == w_red;
-        bool now_in = game && red_text && find_picture(go) < 0;
+        bool now_in = game && red_text;
         if (now_in && !in_end_of_stage) {
             end_of_stage_record e;
             e.stage = game->stage;

@@ -62,7 +62,6 @@ TEST_F(scoring_test, applies_points_streak_bonuses_and_lives) {
         {3, "CCCCCCCCCCCCCCC", 210, 0, 3, 3},
         {4, "CCCCCCCCCCCCCCC", 225, 0, 3, 3},
     };
-    bitmap* const faces[] = {facesad, face0, face1, face2, face3, face4};
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " " << c.answers);
         TearDown();
@@ -71,6 +70,7 @@ TEST_F(scoring_test, applies_points_streak_bonuses_and_lives) {
         SetUp();
         g.stage = c.stage;
         play(c.answers);
+        bitmap* const faces[] = {facesad, face0, face1, face2, face3, face4};
 
         EXPECT_EQ(g.score, c.score);
         EXPECT_EQ(s.face_state, c.face_state);

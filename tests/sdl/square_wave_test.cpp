@@ -16,12 +16,18 @@ std::vector<std::int16_t> render_all(sdl::square_wave& w, int n, int chunk) {
 }
 
 TEST(square_wave, one_tick_steps_last_one_tick_of_samples_exactly) {
-    // Tone and silence by turns, one tick each, rendered in awkward chunks.
+    // Tone and silence by turns, one tick each, each change queued a little
+    // ahead as the speaker does, rendered in awkward chunks.
     const int rate = 44100, ticks = 200;
     sdl::square_wave w;
-    for (int t = 0; t < ticks; ++t) sdl::schedule(w, sdl::tick_sample(t, rate), t % 2 ? 0 : 1000);
-    int n = static_cast<int>(sdl::tick_sample(ticks, rate));
-    std::vector<std::int16_t> out = render_all(w, n, 333);
+    std::vector<std::int16_t> out(static_cast<std::size_t>(sdl::tick_sample(ticks, rate)));
+    for (int t = 0; t < ticks; ++t) {
+        sdl::schedule(w, sdl::tick_sample(t, rate), t % 2 ? 0 : 1000);
+        while (w.rendered < sdl::tick_sample(t, rate) + 1000 && w.rendered < static_cast<std::int64_t>(out.size())) {
+            int n = static_cast<int>(std::min<std::int64_t>(333, static_cast<std::int64_t>(out.size()) - w.rendered));
+            sdl::render(w, out.data() + w.rendered, n);
+        }
+    }
     for (int t = 0; t < ticks; ++t) {
         std::int64_t from = sdl::tick_sample(t, rate), to = sdl::tick_sample(t + 1, rate);
         int sounding = 0;

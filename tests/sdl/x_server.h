@@ -83,7 +83,7 @@ struct rgb_image {
 // A screenshot of window `id` through ImageMagick, read as binary PPM.
 inline bool screenshot(const x_server& x, const std::string& id, rgb_image& out) {
     std::string path = ::testing::TempDir() + "sdl_shot_" + std::to_string(getpid()) + ".ppm";
-    if (run(x.with("import -window " + id + " ppm:" + path)).code != 0) return false;
+    if (run(x.with("import -window " + id + " -depth 8 ppm:" + path)).code != 0) return false;
     std::string s = slurp(path);
     int w = 0, h = 0, max = 0, used = 0;
     if (std::sscanf(s.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255 || w <= 0 || h <= 0)

@@ -1,0 +1,200 @@
+#ifdef MARVOLAN_HAVE_SDL
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/sdl/sdl_backend.h"
+#include "sdl/x_server.h"
+
+namespace {
+
+// The back end in this process, its window on an X server of the test's own.
+struct sdl_window : ::testing::Test {
+    x_server x;
+    void SetUp() override {
+        if (!have_x_tools()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
+        ASSERT_TRUE(x.start("2048x1536x24"));
+        setenv("DISPLAY", x.display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("MARVOLAN_MOUSE");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void xdo(const std::string& args) { EXPECT_EQ(run(x.with("xdotool " + args)).code, 0) << args; }
+    // Lets the window's events arrive: a few ticks, or until `done`.
+    template <class F>
+    void settle(sdl::backend& b, F done) {
+        for (int i = 0; i < 40 && !done(); ++i) b.wait_until(b.ticks() + 1);
+    }
+};
+
+// Colour stripes, a one-pixel checkerboard and a lone pixel in the corner.
+void draw_pattern() {
+    display::reset_palette();
+    display::clear_memory();
+    for (int y = 0; y < display::height; ++y)
+        for (int x = 0; x < display::width; ++x) display::write(x, y, y < 32 && x < 32 ? (x + y) % 2 * 15 : x / 40);
+    display::write(639, 479, 14);
+}
+
+// How many pixels of the shot's frame area differ from the frame at `scale`,
+// and how many outside it are not black.
+void compare(const rgb_image& shot, int scale, int& wrong, int& bars) {
+    std::uint32_t lut[16];
+    display::colours_rgb(lut);
+    int left = (shot.width - display::width * scale) / 2, top = (shot.height - display::height * scale) / 2;
+    wrong = bars = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            int fx = (x - left) / scale, fy = (y - top) / scale;
+            bool inside = x >= left && y >= top && fx < display::width && fy < display::height;
+            if (inside) wrong += shot.colour(x, y) != lut[display::memory[fy][fx]];
+            else bars += shot.colour(x, y) != 0;
+        }
+}
+
+TEST_F(sdl_window, shows_the_frame_at_twice_its_size_and_letterboxed_when_resized) {
+    sdl::backend b;
+    platform::install(&b);
+    ASSERT_TRUE(b.open_window());
+    draw_pattern();
+    b.wait_until(b.ticks() + 2);
+    std::string id = x.window();
+    ASSERT_FALSE(id.empty()) << "no window named Marvolan";
+    rgb_image shot;
+    ASSERT_TRUE(screenshot(x, id, shot));
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 960);
+    int wrong = 0, bars = 0;
+    compare(shot, 2, wrong, bars);
+    EXPECT_EQ(wrong, 0);
+
+    // A palette change alone is a change of the frame.
+    display::dac[display::registers[3]][0] = 63;
+    ++display::generation;
+    b.wait_until(b.ticks() + 2);
+    ASSERT_TRUE(screenshot(x, id, shot));
+    compare(shot, 2, wrong, bars);
+    EXPECT_EQ(wrong, 0);
+
+    struct {
+        int w, h, scale;
+    } sizes[] = {{1500, 1100, 2}, {1700, 1150, 2}, {1990, 1480, 3}, {700, 500, 1}};
+    xdo("windowmove " + id + " 0 0");
+    for (auto& s : sizes) {
+        xdo("windowsize " + id + " " + std::to_string(s.w) + " " + std::to_string(s.h));
+        settle(b, [&] { return sdl::frame_scale(b.screen) == s.scale && !b.screen.stale; });
+        b.wait_until(b.ticks() + 2);
+        ASSERT_TRUE(screenshot(x, id, shot));
+        EXPECT_EQ(shot.width, s.w);
+        EXPECT_EQ(shot.height, s.h);
+        compare(shot, s.scale, wrong, bars);
+        EXPECT_EQ(wrong, 0) << s.w << "x" << s.h;
+        EXPECT_EQ(bars, 0) << s.w << "x" << s.h;
+    }
+}
+
+TEST_F(sdl_window, keys_text_clicks_and_motion_reach_the_game) {
+    sdl::backend b;
+    platform::install(&b);
+    ASSERT_TRUE(b.open_window());
+    b.wait_until(b.ticks() + 1);
+    std::string id = x.window();
+    ASSERT_FALSE(id.empty());
+    keyboard::clear();
+    mouse::reset();
+
+    xdo("key --window " + id + " Down Return Escape BackSpace Tab F1 F12 Home KP_Enter");
+    xdo("type --window " + id + " 'Hi 5!'");
+    const int want[] = {0, 80, 13, 27, 8, 9, 0, 59, 0, 134, 0, 71, 13, 'H', 'i', ' ', '5', '!'};
+    settle(b, [] { return keyboard::waiting() >= 14; });
+    ASSERT_EQ(keyboard::waiting(), 14);
+    for (int c : want) EXPECT_EQ(keyboard::getch(), c);
+
+    // At 2x, 20 window pixels down are 10 game pixels: 20 mickeys; 30 across are 15.
+    xdo("mousemove --window " + id + " 640 480");
+    b.wait_until(b.ticks() + 5);
+    int dx = 0, dy = 0;
+    mouse::motion(dx, dy);
+    xdo("mousemove_relative 0 20");
+    xdo("mousemove_relative 30 0");
+    xdo("mousemove_relative -- -1 0");
+    xdo("mousemove_relative -- -1 0");
+    int sx = 0, sy = 0;
+    settle(b, [&] {
+        mouse::motion(dx, dy);
+        sx += dx;
+        sy += dy;
+        return sx == 14 && sy == 20;
+    });
+    EXPECT_EQ(sx, 14);
+    EXPECT_EQ(sy, 20);
+
+    xdo("click 1");
+    xdo("click 3");
+    xdo("click 3");
+    xdo("click 2");
+    int left = 0, right = 0, middle = 0;
+    settle(b, [&] {
+        left += mouse::presses(0);
+        right += mouse::presses(1);
+        middle += mouse::presses(2);
+        return left == 1 && right == 2 && middle == 1;
+    });
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, 2);
+    EXPECT_EQ(middle, 1);
+
+    // F11 and Alt+Enter switch full screen and never reach the game.
+    auto full = [&] { return (SDL_GetWindowFlags(b.screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    xdo("key --window " + id + " F11");
+    settle(b, full);
+    EXPECT_TRUE(full());
+    xdo("key --window " + id + " alt+Return");
+    settle(b, [&] { return !full(); });
+    EXPECT_FALSE(full());
+    EXPECT_EQ(keyboard::waiting(), 0);
+}
+
+TEST_F(sdl_window, without_a_mouse_clicks_and_motion_are_not_counted) {
+    setenv("MARVOLAN_MOUSE", "0", 1);
+    sdl::backend b;
+    platform::install(&b);
+    ASSERT_TRUE(b.open_window());
+    b.wait_until(b.ticks() + 1);
+    std::string id = x.window();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(mouse::reset(), 0);
+    xdo("mousemove --window " + id + " 100 100");
+    xdo("mousemove_relative 40 40");
+    xdo("click 1");
+    xdo("key --window " + id + " Return");
+    settle(b, [] { return keyboard::waiting() > 0; });
+    int dx = 0, dy = 0;
+    mouse::motion(dx, dy);
+    EXPECT_EQ(dx, 0);
+    EXPECT_EQ(dy, 0);
+    EXPECT_EQ(mouse::presses(0), 0);
+}
+
+TEST_F(sdl_window, closing_the_window_ends_the_program_with_0) {
+    EXPECT_EXIT(
+        {
+            sdl::backend b;
+            platform::install(&b);
+            if (!b.open_window()) std::exit(3);
+            b.wait_until(b.ticks() + 1);
+            std::string id = x.window();
+            if (id.empty() || !ask_to_close(x, id)) std::exit(4);
+            b.wait_until(b.ticks() + 100);
+            std::exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+#endif
