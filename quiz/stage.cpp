@@ -37,6 +37,8 @@ void play_stage(game_state& g) {
     s.win_score = &win_score;
     s.win_qs_remaining = &win_qs_remaining;
 
+    // The windows' numbers leave their own size behind; the labels are at 180/100.
+    setusercharsize(180, 100, 180, 100);
     setcolor(w_light_grey);
     settextjustify(RIGHT_TEXT, TOP_TEXT);
     outtextxy(300, 0, "Stage ");

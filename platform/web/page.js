@@ -176,6 +176,7 @@ Module.marvolan = (function () {
   }
 
   // The score file's bytes, stored as a string of char codes 0..255.
+  var storage_refused = false;
   function storage_get(key) {
     var s = null;
     try { s = window.localStorage.getItem(key); } catch (e) { return null; }
@@ -196,7 +197,8 @@ Module.marvolan = (function () {
       window.localStorage.setItem(key, s);
       return true;
     } catch (e) {
-      say('The score table cannot be stored in this browser: ' + e.message);
+      if (!storage_refused) say('The score table cannot be stored in this browser: ' + e.message);
+      storage_refused = true;
       return false;
     }
   }

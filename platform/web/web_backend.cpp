@@ -84,6 +84,8 @@ void backend::pump() {
 void backend::present() {
     if (display::generation == shown_generation) return;
     shown_generation = display::generation;
+    // A new score table is stored before the player can see it.
+    scores.save_if_changed();
     std::uint32_t rgb[16], lut[16];
     display::colours_rgb(rgb);
     for (int c = 0; c < 16; ++c)
@@ -106,8 +108,8 @@ std::string backend::program_path(const char*) { return std::string(program_dir)
 void backend::finish(int) {
     if (finished) return;
     finished = true;
-    scores.save_if_changed();
     present();
+    scores.save_if_changed();
 }
 
 }  // namespace web

@@ -33,8 +33,10 @@ public:
 private:
     std::int64_t now_us() const;
     std::int64_t tick_start_us(std::int64_t tick) const;
-    // Shows the frame and saves the score file if either changed, then sleeps.
+    // Shows the frame if it changed, then sleeps.
     void sleep_until(std::int64_t tick, bool wake_on_input);
+    // Hands a changed frame to the page, storing a changed score file first,
+    // so the page never shows a table that is not stored yet.
     void present();
 
     std::int64_t start_us;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -208,4 +209,77 @@ TEST_F(quiz_game, empty_stages_and_a_fifth_stage_without_name_or_bonus) {
         EXPECT_EQ(e.fruit, fruit[n]);
         EXPECT_EQ(e.fruit_shown, n < 4 ? 60 : 0);
     }
+}
+
+TEST_F(quiz_game, hands_the_final_score_to_the_high_score_step) {
+    start("game.txt");
+    ASSERT_FALSE(HasFatalFailure());
+    std::string table;
+    for (int n = 0; n < 10; ++n) table += "ABC 10\n";
+    std::ofstream("scores", std::ios::binary) << table;
+    player->game = nullptr;  // quiz() keeps its own
+    player->plan = {C, C, quit};
+    // Once the game is over: Return for the initials, then again to leave the score table.
+    player->watcher = [](auto_player& p) {
+        if (p.turns.size() == 3 && p.ticks() % 20 == 0 && keyboard::waiting() == 0) p.key(p.ticks(), "Return");
+    };
+    quiz();
+    std::string written = slurp("scores");
+    EXPECT_EQ(written.substr(0, 6), "*** 20");
+    EXPECT_TRUE(written.size() > 6 && (written[6] == '\r' || written[6] == '\n')) << written;
+}
+
+TEST_F(quiz_game, the_stage_screen_follows_its_table) {
+    start("game.txt");
+    ASSERT_FALSE(HasFatalFailure());
+    player->quit_at_go = true;
+    int differ = -1;
+    player->watcher = [&](auto_player&) {
+        if (differ >= 0 || find_picture(hand, 585, 15) < 0) return;
+        static std::uint8_t screen_seen[display::height][display::width];
+        std::memcpy(screen_seen, display::memory, sizeof screen_seen);
+        on_scratch(
+            [] {
+                auto sprite = [](bitmap* b, int x, int y) {
+                    for (int i = 0; i < 50; ++i)
+                        for (int j = 0; j < 50; ++j)
+                            if (b->used[i][j]) display::write(x + i, y + j, b->colour[i][j]);
+                };
+                cleardevice();
+                settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+                setusercharsize(300, 100, 300, 100);
+                settextjustify(LEFT_TEXT, TOP_TEXT);
+                setcolor(w_white);
+                outtextxy(0, 0, "Marvolan");
+                win(300, 0, 50, 20, w_black, w_white).display(1);
+                win(460, 12, 50, 20, w_black, w_white).display(0);
+                win(320, 25, 50, 20, w_black, w_white).display(7);
+                setusercharsize(180, 100, 180, 100);
+                setcolor(w_light_grey);
+                settextjustify(RIGHT_TEXT, TOP_TEXT);
+                outtextxy(300, 0, "Stage ");
+                outtextxy(460, 12, "Score ");
+                outtextxy(320, 25, "Questions ");
+                settextjustify(LEFT_TEXT, TOP_TEXT);
+                outtextxy(0, 440, "Lives");
+                outtextxy(233, 440, "Bonus");
+                setusercharsize(100, 100, 100, 100);
+                outtextxy(233, 460, "Iguanodon");
+                for (int l = 0; l < 3; ++l) sprite(life, 55 + 30 * l, 430);
+                sprite(face0, 490, 430);
+                win(0, 70, 610, 100, w_blue_grey, w_white);
+                for (int i = 0; i < 4; ++i) win(40, 180 + 60 * i, 470, 50, w_dark_grey, w_white);
+                sprite(go, 541, 0);
+                bitmap* const buttons[] = {button1, button2, button3, button4};
+                for (int i = 0; i < 4; ++i) sprite(buttons[i], 560, 180 + 60 * i);
+                sprite(hand, 585, 15);
+            },
+            [&] {
+                differ = 0;
+                for (int y = 0; y < display::height; ++y)
+                    for (int x = 0; x < display::width; ++x) differ += screen_seen[y][x] != display::memory[y][x];
+            });
+    };
+    play_game(g);
+    EXPECT_EQ(differ, 0);
 }

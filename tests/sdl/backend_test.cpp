@@ -20,6 +20,7 @@ struct sdl_backend : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
         unsetenv("MARVOLAN_MOUSE");
     }
 };

@@ -23,6 +23,7 @@ struct sdl_window : ::testing::Test {
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("MARVOLAN_MOUSE");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
     }
     void xdo(const std::string& args) { EXPECT_EQ(run(x.with("xdotool " + args)).code, 0) << args; }
     // Lets the window's events arrive: a few ticks, or until `done`.

@@ -162,9 +162,10 @@ test('Marvolan in Chromium', async (t) => {
 
     await t.test('keys skip the intro; keys and the mouse move the hand; sound starts', async () => {
       await skip_to_menu(page);
-      const audio = await page.evaluate(() => [window.marvolan.audio, window.marvolan.tones]);
-      assert.equal(audio[0], 'running');
-      assert.ok(audio[1] > 0, 'the sound icon played its tune');
+      const audio = () => page.evaluate(() => window.marvolan);
+      await until(page, 'the sound running', async () => (await audio()).audio === 'running');
+      assert.ok((await audio()).tones > 0, 'the sound icon played its tune');
+      await until(page, 'silence after the tune', async () => (await audio()).hz === 0);
       await page.evaluate(() => window.addEventListener('keydown', (e) => { window.last_key_taken = e.defaultPrevented; }));
       await page.keyboard.press('ArrowDown');
       await until(page, 'the hand at entry 2', () => hand_at(page, 2));
@@ -176,7 +177,11 @@ test('Marvolan in Chromium', async (t) => {
       await page.mouse.move(cx, cy);
       await page.waitForTimeout(300);
       assert.ok(await hand_at(page, 2));
-      await page.mouse.move(cx, cy - 20);
+      // At 2:1, 4 pixels up are 4 mickeys, below the game's threshold; 6 more are 6 mickeys.
+      await page.mouse.move(cx, cy - 4);
+      await page.waitForTimeout(300);
+      assert.ok(await hand_at(page, 2), '4 mickeys do not move the hand');
+      await page.mouse.move(cx, cy - 10);
       await until(page, 'the hand back at entry 1 after the mouse moved up', () => hand_at(page, 1));
     });
 
