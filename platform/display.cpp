@@ -1,5 +1,6 @@
 #include "platform/display.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace display {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/quiet_stderr.h"
+
 namespace sdl {
 
 namespace {
@@ -14,6 +16,7 @@ void fill(void* user, Uint8* stream, int len) {
 
 bool open_audio(audio& a) {
     if (a.device) return true;
+    quiet_stderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;

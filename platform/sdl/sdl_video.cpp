@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/sdl/quiet_stderr.h"
 
 namespace sdl {
 
@@ -55,6 +56,7 @@ SDL_Renderer* make_renderer(SDL_Window* w) {
 
 bool open_video(video& v) {
     if (v.window) return true;
+    quiet_stderr quiet;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -65,8 +67,14 @@ bool open_video(video& v) {
         return false;
     }
     int s = opening_scale();
-    v.window = SDL_CreateWindow("Marvolan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, display::width * s,
-                                display::height * s, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Made for GL from the start when GL is there, so that SDL need not
+    // replace the window when it makes a GL renderer.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    for (Uint32 gl : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
+        v.window = SDL_CreateWindow("Marvolan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, display::width * s,
+                                    display::height * s, flags | gl);
+        if (v.window) break;
+    }
     if (v.window) v.renderer = make_renderer(v.window);
     if (v.renderer)
         v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, display::width,

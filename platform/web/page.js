@@ -90,6 +90,7 @@ Module.marvolan = (function () {
     if (e.button === 1) e.preventDefault();  // no autoscroll
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  box.addEventListener('pointerdown', function () { canvas.focus(); });  // a click beside the game too
   canvas.addEventListener('pointermove', function (e) {
     var scale = canvas.getBoundingClientRect().width / width;
     if (!(scale > 0)) return;
@@ -139,8 +140,8 @@ Module.marvolan = (function () {
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(box);
-  var button = document.getElementById('fullscreen');
-  if (button) button.addEventListener('click', toggle_fullscreen);
+  var fullscreen_button = document.getElementById('fullscreen');
+  if (fullscreen_button) fullscreen_button.addEventListener('click', toggle_fullscreen);
 
   // The speaker: one square-wave oscillator, retuned at each change. Browsers
   // allow sound only after the first key or click.
@@ -227,12 +228,15 @@ Module.marvolan = (function () {
     document.body.classList.add('ended');
     wake = null;
   };
-  // exit() unwinds the program by throwing; that is its normal end, not an error.
-  var ending = function (e, what) {
+  // exit() unwinds the program by throwing; that is its normal end, not an
+  // error. Anything else thrown before the first frame (a missing data file)
+  // is told on the page, which would otherwise just say it is loading.
+  var thrown = function (e, what) {
     if (what && what.name === 'ExitStatus') e.preventDefault();
+    else if (stats.first_frame_ms === null) say('The page could not start: ' + (what && what.message || what));
   };
-  window.addEventListener('error', function (e) { ending(e, e.error); });
-  window.addEventListener('unhandledrejection', function (e) { ending(e, e.reason); });
+  window.addEventListener('error', function (e) { thrown(e, e.error || e.message); });
+  window.addEventListener('unhandledrejection', function (e) { thrown(e, e.reason); });
   Module.onAbort = function (what) {
     stats.exit_code = -1;
     say('The program stopped: ' + what);

@@ -22,6 +22,7 @@ constexpr std::int64_t us_per_tick_times_pit = 65536LL * 1000000;
 EM_JS(void, page_open, (), { Module.marvolan.open(); });
 EM_JS(void, page_present, (const void* rgba), { Module.marvolan.present(rgba); });
 EM_JS(void, page_tone, (int hz), { Module.marvolan.tone(hz); });
+EM_JS(int, page_mouse, (), { return new URLSearchParams(location.search).get('mouse') === '0' ? 0 : 1; });
 
 // The next input event: 0 none, 1 key (a ascii, b scan code), 2 button press
 // (a: 0 left, 1 right, 2 middle), 3 motion (a, b in mickeys).
@@ -43,7 +44,9 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_input), {
 
 namespace web {
 
-backend::backend() : start_us(now_us()), scores(std::string(program_dir) + "/scores") { scores.restore(); }
+backend::backend() : start_us(now_us()), mouse(page_mouse() != 0), scores(std::string(program_dir) + "/scores") {
+    scores.restore();
+}
 
 std::int64_t backend::now_us() const { return std::llround(emscripten_get_now() * 1000.0); }
 

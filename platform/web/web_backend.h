@@ -26,7 +26,7 @@ public:
     void idle() override;
     void speaker(int hz) override;
     std::int64_t time_of_day() override;
-    bool mouse_attached() override { return true; }
+    bool mouse_attached() override { return mouse; }
     std::string program_path(const char* argv0) override;
     void finish(int code) override;
 
@@ -42,6 +42,7 @@ private:
     std::int64_t start_us;
     std::uint64_t shown_generation = ~std::uint64_t{0};
     int frequency = 0;
+    bool mouse;  // the page's address says ?mouse=0 to play without one
     bool finished = false;
     score_mirror scores;
 };

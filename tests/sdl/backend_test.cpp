@@ -21,6 +21,7 @@ struct sdl_backend : ::testing::Test {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         unsetenv("MARVOLAN_MOUSE");
     }
 };

@@ -27,11 +27,13 @@ struct program {
     int code = -1;
     std::string err_path = ::testing::TempDir() + "sdl_program_" + std::to_string(getpid()) + ".err";
 
-    bool start(const x_server& x) {
+    // `sound`: the machine's own sound card, if any, else none.
+    bool start(const x_server& x, bool sound = false) {
         pid = fork();
         if (pid == 0) {
             setenv("DISPLAY", x.display.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (sound) unsetenv("SDL_AUDIODRIVER");
+            else setenv("SDL_AUDIODRIVER", "dummy", 1);
             unsetenv("SDL_VIDEODRIVER");
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("MARVOLAN_MOUSE");
@@ -156,14 +158,15 @@ TEST_F(sdl_program, shows_the_frames_the_game_draws_and_ends_with_0_at_escape) {
     EXPECT_EQ(p.code, 0) << slurp(p.err_path);
 }
 
-TEST_F(sdl_program, ends_with_0_when_its_window_is_closed) {
+TEST_F(sdl_program, ends_with_0_when_its_window_is_closed_and_keeps_standard_error_for_its_own_words) {
     program p;
-    ASSERT_TRUE(p.start(x));
+    ASSERT_TRUE(p.start(x, true));
     std::string id = window_of(p);
     ASSERT_FALSE(id.empty()) << "the program ended with " << p.code << ": " << slurp(p.err_path);
     ASSERT_TRUE(ask_to_close(x, id));
     ASSERT_TRUE(p.ended_within(10000));
-    EXPECT_EQ(p.code, 0) << slurp(p.err_path);
+    EXPECT_EQ(p.code, 0);
+    EXPECT_EQ(slurp(p.err_path), "");  // a missing sound card goes unremarked
 }
 
 TEST(sdl_program_without_display, exits_12_with_the_initgraph_lines_after_its_key_wait) {
@@ -176,8 +179,7 @@ TEST(sdl_program_without_display, exits_12_with_the_initgraph_lines_after_its_ke
         "A graphics problem has occured. Sorry - unable to run the program MARVOLAN\n"
         "'Initgraph' Graphics error : Graphics hardware not detected\n"
         "Press any key to exit. ";
-    ASSERT_GE(r.err.size(), lines.size()) << r.err;
-    EXPECT_EQ(r.err.substr(r.err.size() - lines.size()), lines);
+    EXPECT_EQ(r.err, lines);
     EXPECT_NE(r.out.find("Version 1.1\n"), std::string::npos) << r.out;  // the banner came first
 }
 

@@ -29,7 +29,8 @@ std::vector<int> runs(const std::vector<std::int16_t>& s, std::size_t from, std:
 TEST(sdl_speaker, tones_in_the_sound_card_output_last_their_ticks_exactly) {
     std::string raw = ::testing::TempDir() + "sdl_speaker_" + std::to_string(getpid()) + ".raw";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     std::int64_t t = 0;
@@ -74,7 +75,8 @@ TEST(sdl_speaker, tones_in_the_sound_card_output_last_their_ticks_exactly) {
 
 TEST(sdl_speaker, without_a_sound_device_the_game_runs_silently) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     sdl::backend b;
     platform::install(&b);

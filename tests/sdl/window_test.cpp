@@ -24,6 +24,7 @@ struct sdl_window : ::testing::Test {
         unsetenv("MARVOLAN_MOUSE");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
     void xdo(const std::string& args) { EXPECT_EQ(run(x.with("xdotool " + args)).code, 0) << args; }
     // Lets the window's events arrive: a few ticks, or until `done`.
@@ -97,6 +98,31 @@ TEST_F(sdl_window, shows_the_frame_at_twice_its_size_and_letterboxed_when_resize
         EXPECT_EQ(wrong, 0) << s.w << "x" << s.h;
         EXPECT_EQ(bars, 0) << s.w << "x" << s.h;
     }
+}
+
+TEST(sdl_small_desktop, opens_the_window_at_the_frame_size_when_twice_would_not_fit) {
+    if (!have_x_tools()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
+    x_server x;
+    ASSERT_TRUE(x.start("1280x800x24"));
+    setenv("DISPLAY", x.display.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    sdl::backend b;
+    platform::install(&b);
+    ASSERT_TRUE(b.open_window());
+    draw_pattern();
+    b.wait_until(b.ticks() + 2);
+    std::string id = x.window();
+    ASSERT_FALSE(id.empty());
+    rgb_image shot;
+    ASSERT_TRUE(screenshot(x, id, shot));
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 480);
+    int wrong = 0, bars = 0;
+    compare(shot, 1, wrong, bars);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(sdl_window, keys_text_clicks_and_motion_reach_the_game) {

@@ -64,7 +64,7 @@ struct x_server {
 
     // The id of the window named exactly `name`, or "" when there is none.
     std::string window(const char* name = "Marvolan") const {
-        run_result r = run(with(std::string("xdotool search --name '^") + name + "$'"));
+        run_result r = run(with(std::string("timeout 20 xdotool search --name '^") + name + "$'"));
         std::string id = r.out.substr(0, r.out.find('\n'));
         return r.code == 0 ? id : "";
     }
@@ -83,7 +83,8 @@ struct rgb_image {
 // A screenshot of window `id` through ImageMagick, read as binary PPM.
 inline bool screenshot(const x_server& x, const std::string& id, rgb_image& out) {
     std::string path = ::testing::TempDir() + "sdl_shot_" + std::to_string(getpid()) + ".ppm";
-    if (run(x.with("import -window " + id + " -depth 8 ppm:" + path)).code != 0) return false;
+    // import holds the server while it reads; never let it hang the test.
+    if (run(x.with("timeout 20 import -window " + id + " -depth 8 ppm:" + path)).code != 0) return false;
     std::string s = slurp(path);
     int w = 0, h = 0, max = 0, used = 0;
     if (std::sscanf(s.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255 || w <= 0 || h <= 0)
@@ -108,8 +109,17 @@ inline bool ask_to_close(const x_server& x, const std::string& id) {
     auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(xlib, "XSendEvent"));
     auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(xlib, "XSync"));
     auto close_display = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XCloseDisplay"));
+    using handler_t = int (*)(Display*, XErrorEvent*);
+    auto set_handler = reinterpret_cast<handler_t (*)(handler_t)>(dlsym(xlib, "XSetErrorHandler"));
     bool sent = false;
-    if (open && atom && send && sync && close_display) {
+    if (open && atom && send && sync && close_display && set_handler) {
+        // A window already gone is an error the test reports, not a reason for Xlib to end it.
+        static bool failed;
+        failed = false;
+        handler_t old = set_handler([](Display*, XErrorEvent*) {
+            failed = true;
+            return 0;
+        });
         if (Display* d = open(x.display.c_str())) {
             XEvent e{};
             e.xclient.type = ClientMessage;
@@ -122,6 +132,8 @@ inline bool ask_to_close(const x_server& x, const std::string& id) {
             sync(d, False);
             close_display(d);
         }
+        set_handler(old);
+        sent = sent && !failed;
     }
     dlclose(xlib);
     return sent;

@@ -221,9 +221,9 @@ test('Marvolan in Chromium', async (t) => {
       await until(page, 'the front menu again', () => hand_at(page, 1));
     });
 
-    await t.test('the new entry is there after a reload', async () => {
+    await t.test('the new entry is there after a reload (played without a mouse)', async () => {
       assert.ok(new_entry !== null);
-      page = await open_page(context, site.url);
+      page = await open_page(context, site.url + '?mouse=0');
       await skip_to_menu(page);
       assert.equal((await open_scores(page)).hash, new_entry);
     });
