@@ -42,6 +42,12 @@ bool valid_table(const std::string& file, int score) {
     return at == file.size() && found;
 }
 
+bool in_order(const score_record table[num_scores]) {
+    for (int i = 1; i < num_scores; ++i)
+        if (table[i].score > table[i - 1].score) return false;
+    return true;
+}
+
 int one_input(const std::uint8_t* data, std::size_t size) {
     fuzz_support::enter_own_directory();
     fuzz_support::open_screen();
@@ -62,6 +68,7 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     score_record table[num_scores];
     read_score_table("scores", table);
     const bool earns_place = qualifies(table, score);
+    const bool best_first = in_order(table);
 
     headless::backend& b = fuzz_support::fresh_backend();
     static const char* const named[] = {"Up", "Down", "Left", "Right", "Return", "Escape", "Tab", "Backspace"};
@@ -79,6 +86,8 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     const std::string after = fuzz_support::read_file("scores");
     if (!earns_place && after != before) fuzz_support::broken("a score without a place changed the file");
     if (earns_place && !valid_table(after, score)) fuzz_support::broken("the file written is not a table of ten");
+    read_score_table("scores", table);
+    if (earns_place && best_first && !in_order(table)) fuzz_support::broken("a table in order came out of order");
     if (std::FILE* f = std::fopen("scores.tmp", "rb")) {
         std::fclose(f);
         fuzz_support::broken("a temporary file was left behind");

@@ -17,9 +17,7 @@
 #include "shell/strings.h"
 #include "shell/timing.h"
 
-void play_stage(game_state& g) {
-    stage_state s;
-
+void open_stage_screen(const game_state& g, stage_state& s, stage_windows& w) {
     cleardevice();
     settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     setusercharsize(300, 100, 300, 100);
@@ -28,14 +26,14 @@ void play_stage(game_state& g) {
     outtextxy(0, 0, title);
     setusercharsize(180, 100, 180, 100);
 
-    win win_stage(300, 0, 50, 20, w_black, w_white);
-    win_stage.display(g.stage);
-    win win_score(460, 12, 50, 20, w_black, w_white);
-    win_score.display(g.score);
-    win win_qs_remaining(320, 25, 50, 20, w_black, w_white);
-    s.win_stage = &win_stage;
-    s.win_score = &win_score;
-    s.win_qs_remaining = &win_qs_remaining;
+    w.win_stage.emplace(300, 0, 50, 20, w_black, w_white);
+    w.win_stage->display(g.stage);
+    w.win_score.emplace(460, 12, 50, 20, w_black, w_white);
+    w.win_score->display(g.score);
+    w.win_qs_remaining.emplace(320, 25, 50, 20, w_black, w_white);
+    s.win_stage = &*w.win_stage;
+    s.win_score = &*w.win_score;
+    s.win_qs_remaining = &*w.win_qs_remaining;
 
     // The windows' numbers leave their own size behind; the labels are at 180/100.
     setusercharsize(180, 100, 180, 100);
@@ -57,8 +55,8 @@ void play_stage(game_state& g) {
     s.face_state = 0;
     show_face(0);
 
-    win win_q(0, 70, 610, 100, w_blue_grey, w_white);
-    s.win_q = &win_q;
+    w.win_q.emplace(0, 70, 610, 100, w_blue_grey, w_white);
+    s.win_q = &*w.win_q;
     for (int i = 0; i < 4; ++i) {
         s.win_ans[i] = new (std::nothrow) win(40, 180 + 60 * i, 470, 50, w_dark_grey, w_white);
         check_alloc(s.win_ans[i]);
@@ -73,20 +71,9 @@ void play_stage(game_state& g) {
     check_alloc(s.pict_button3);
     s.pict_button4 = new (std::nothrow) picture(button4, 560, 360);
     check_alloc(s.pict_button4);
+}
 
-    load_stage();
-    random_order(qs_in_stage, s.q_pos);
-    s.q_count = 15;
-    if (qs_in_stage < s.q_count) s.q_count = qs_in_stage;
-    s.q_index = 0;
-
-    while (s.q_count > 0 && g.com != Exit && g.num_lives > 0) {
-        if (play_turn(g, s) == exit_game) break;
-        s.q_index += 1;
-        if (s.q_index == qs_in_stage) s.q_index = 0;
-        s.q_count -= 1;
-    }
-
+void close_stage_screen(stage_state& s) {
     while (s.num_bonuses > 0) {
         s.num_bonuses -= 1;
         del(s.bonuses[s.num_bonuses]);
@@ -102,6 +89,27 @@ void play_stage(game_state& g) {
         delete a;
         a = nullptr;
     }
+}
+
+void play_stage(game_state& g) {
+    stage_state s;
+    stage_windows w;
+    open_stage_screen(g, s, w);
+
+    load_stage();
+    random_order(qs_in_stage, s.q_pos);
+    s.q_count = 15;
+    if (qs_in_stage < s.q_count) s.q_count = qs_in_stage;
+    s.q_index = 0;
+
+    while (s.q_count > 0 && g.com != Exit && g.num_lives > 0) {
+        if (play_turn(g, s) == exit_game) break;
+        s.q_index += 1;
+        if (s.q_index == qs_in_stage) s.q_index = 0;
+        s.q_count -= 1;
+    }
+
+    close_stage_screen(s);
 
     if (g.com != Exit && g.num_lives > 0) end_of_stage(g.stage, question_stream.good());
 }

@@ -78,9 +78,12 @@ int read_score_records(const char* file_name, score_record* out, int max) {
 
 void read_score_table(const char* file_name, score_record table[num_scores]) {
     int n = read_score_records(file_name, table, num_scores);
+    // Below a negative last record the fill goes no higher, so the table
+    // stays best first.
+    std::int16_t fill = n > 0 && table[n - 1].score < 0 ? table[n - 1].score : 0;
     for (int i = n; i < num_scores; ++i) {
         std::strcpy(table[i].initials, "***");
-        table[i].score = 0;
+        table[i].score = fill;
     }
 }
 

@@ -15,7 +15,8 @@ struct score_record {
 // the 16-bit range is clamped.
 int read_score_records(const char* file_name, score_record* out, int max);
 
-// Always ten entries: the clean records, then "***" with 0 for the rest.
+// Always ten entries: the clean records, then "***" with 0 for the rest, or
+// with the last record's score when that is below 0.
 void read_score_table(const char* file_name, score_record table[num_scores]);
 
 // Replaces the file in one step through a temporary file beside it, so that

@@ -29,7 +29,8 @@ bool key_by_name(const std::string& name, unsigned char& ascii, unsigned char& s
             scan = k.scan;
             return true;
         }
-    if (name.size() >= 2 && name[0] == 'F') {
+    // F1 to F10: a longer number is no key, and must not overflow.
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
         int n = 0;
         for (std::size_t i = 1; i < name.size(); ++i) {
             if (name[i] < '0' || name[i] > '9') return false;

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_stats.h"
 #include "platform/sdl/tick_clock.h"
 
 namespace sdl {
@@ -50,6 +51,7 @@ backend::~backend() {
 }
 
 void backend::shut_down() {
+    write_stats();
     close_audio(sound);
     close_video(screen);
     SDL_Quit();
@@ -148,6 +150,7 @@ bool backend::handle(const SDL_Event& e) {
         key_action k = key_for(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
         if (k.kind == key_action::toggle_fullscreen) toggle_fullscreen(screen);
         if (k.kind != key_action::keystroke) return false;
+        stats_key(e.key.timestamp);
         keyboard::push(k.ascii, k.scan);
         return true;
     }

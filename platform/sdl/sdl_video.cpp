@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/sdl_stats.h"
 
 namespace sdl {
 
@@ -118,12 +119,14 @@ int frame_scale(const video& v) {
 
 void present(video& v, std::int64_t now_us) {
     if (!v.texture) return;
+    const std::int64_t start_us = stats_on() ? stats_now_us() : 0;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(v.texture, nullptr, &pixels, &pitch) == 0) {
         display::to_xrgb(static_cast<std::uint32_t*>(pixels), pitch / 4);
         SDL_UnlockTexture(v.texture);
     }
+    const std::int64_t uploaded_us = stats_on() ? stats_now_us() : 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(v.renderer, &w, &h);
     int s = frame_scale(v);
@@ -133,6 +136,7 @@ void present(video& v, std::int64_t now_us) {
     SDL_RenderClear(v.renderer);
     SDL_RenderCopy(v.renderer, v.texture, nullptr, &dst);
     SDL_RenderPresent(v.renderer);
+    if (stats_on()) stats_present(start_us, uploaded_us, stats_now_us());
     v.shown_generation = display::generation;
     v.stale = false;
     v.last_present_us = now_us;

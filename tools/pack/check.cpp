@@ -16,8 +16,15 @@ constexpr int longest_line = max_line - 1;  // a line of max_line is followed by
 constexpr int longest_word = 58;            // the window's word buffer
 constexpr int named_stages = 4;
 
-void error(std::vector<problem>& problems, int line, const std::string& text) {
-    problems.push_back({line, false, text});
+void error(std::vector<problem>& problems, const source_line& at, const std::string& text) {
+    problems.push_back({at.number, false, text, at.column});
+}
+
+// What line i of a question block is.
+const char* line_name(std::size_t i) {
+    static const char* const names[] = {"question", "correct answer", "first wrong answer", "second wrong answer",
+                                        "third wrong answer"};
+    return i < 5 ? names[i] : "line";
 }
 
 std::string quoted(const std::string& s) {
@@ -46,7 +53,7 @@ void check_text(const source_line& l, std::vector<problem>& problems) {
             char what[100];
             std::snprintf(what, sizeof what, "character 0x%02X at column %zu cannot be drawn (only 32..126 can)", u,
                           c + 1);
-            error(problems, l.number, what);
+            error(problems, l, what);
             break;
         }
     }
@@ -55,7 +62,7 @@ void check_text(const source_line& l, std::vector<problem>& problems) {
         std::size_t end = l.text.find(' ', at);
         if (end == std::string::npos) end = l.text.size();
         if (end - at > static_cast<std::size_t>(longest_word))
-            error(problems, l.number,
+            error(problems, l,
                   "word " + quoted(l.text.substr(at, end - at)) + " is " + std::to_string(end - at) +
                       " characters long; a window takes words of at most " + std::to_string(longest_word));
         at = end + 1;
@@ -68,20 +75,23 @@ void check_structure(const pack& p, std::vector<problem>& problems) {
     for (const stage& s : p.stages) {
         std::string separator = "---- " + s.name;
         if (separator.size() > static_cast<std::size_t>(longest_line))
-            error(problems, s.title.number,
+            error(problems, s.title,
                   "stage title too long: its separator line would be " + std::to_string(separator.size()) +
                       " characters; the game reads at most " + std::to_string(longest_line));
         for (const block& b : s.blocks) {
             if (b.lines.size() != 5)
-                error(problems, b.lines.front().number,
+                error(problems, b.lines.front(),
                       "question block of " + std::to_string(b.lines.size()) +
                           " lines; a block is a question, its correct answer and three wrong ones");
             if (b.lines.front().text.compare(0, 4, "----") == 0)
-                error(problems, b.lines.front().number,
+                error(problems, b.lines.front(),
                       "a question must not start with '----': the game takes it for the end of the stage");
+            else if (b.lines.front().text.compare(0, 1, "#") == 0)
+                error(problems, b.lines.front(),
+                      "a question must not start with '#': the source format takes it for a stage title");
             for (const source_line& l : b.lines)
                 if (l.text.size() > static_cast<std::size_t>(longest_line))
-                    error(problems, l.number,
+                    error(problems, l,
                           "line of " + std::to_string(l.text.size()) + " characters; the game reads at most " +
                               std::to_string(longest_line));
         }
@@ -95,9 +105,10 @@ void check_content(const pack& p, std::vector<problem>& problems) {
         if (number > named_stages)
             problems.push_back({s.title.number, true,
                                 "stage " + std::to_string(number) + " " + quoted(s.name) +
-                                    ": a fifth or later stage plays with no name and no bonus"});
+                                    ": a fifth or later stage plays with no name and no bonus",
+                                s.title.column});
         if (s.blocks.size() > static_cast<std::size_t>(max_questions))
-            error(problems, s.blocks[max_questions].lines.front().number,
+            error(problems, s.blocks[max_questions].lines.front(),
                   "stage " + std::to_string(number) + " has " + std::to_string(s.blocks.size()) +
                       " questions; the game loads " + std::to_string(max_questions) +
                       " and plays the rest as another stage");
@@ -106,8 +117,10 @@ void check_content(const pack& p, std::vector<problem>& problems) {
             for (std::size_t a = 2; a < b.lines.size(); ++a)
                 for (std::size_t e = 1; e < a; ++e)
                     if (normal_form(b.lines[a].text) == normal_form(b.lines[e].text)) {
-                        error(problems, b.lines[a].number,
-                              "answer repeats the answer of line " + std::to_string(b.lines[e].number));
+                        error(problems, b.lines[a],
+                              b.lines[a].number == b.lines[e].number
+                                  ? std::string("the ") + line_name(a) + " repeats the " + line_name(e)
+                                  : "answer repeats the answer of line " + std::to_string(b.lines[e].number));
                         break;
                     }
         }
@@ -139,12 +152,12 @@ void check_fit(const source_line& l, const char* what, float width, int height, 
         if (bottom > height + 1) {
             int fit = 0;
             while (fit * w.line_height + depth <= height + 1) ++fit;
-            error(problems, l.number,
+            error(problems, l,
                   std::string(what) + " runs below its window: " + std::to_string(w.lines) + " lines, " +
                       std::to_string(fit) + " fit");
         }
     }
-    if (w.too_wide) error(problems, l.number, std::string(what) + " has a word cut off at the window's right edge");
+    if (w.too_wide) error(problems, l, std::string(what) + " has a word cut off at the window's right edge");
 }
 
 }  // namespace
@@ -157,8 +170,8 @@ void check_layout(const pack& p, std::vector<problem>& problems) {
         for (const block& b : s.blocks)
             for (std::size_t i = 0; i < b.lines.size(); ++i) {
                 if (i == 0)
-                    check_fit(b.lines[i], "question", 610, 100, depth, problems);
+                    check_fit(b.lines[i], "the question", 610, 100, depth, problems);
                 else
-                    check_fit(b.lines[i], "answer", 470, 50, depth, problems);
+                    check_fit(b.lines[i], (std::string("the ") + line_name(i)).c_str(), 470, 50, depth, problems);
             }
 }

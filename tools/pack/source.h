@@ -6,6 +6,7 @@
 struct source_line {
     int number = 0;  // in the source file, from 1; 0 when it has none
     std::string text;
+    int column = 0;  // from 1 where the line alone does not say (JSON); else 0
 };
 
 struct block {
@@ -26,6 +27,7 @@ struct problem {
     int line = 0;
     bool warning = false;
     std::string text;
+    int column = 0;
 };
 
 // Reads the source format; what does not follow it is reported in `problems`.

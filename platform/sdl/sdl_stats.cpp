@@ -1,0 +1,89 @@
+#include "platform/sdl/sdl_stats.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace sdl {
+
+namespace {
+
+struct present_record {
+    std::int64_t start_us, uploaded_us, end_us;
+};
+
+struct key_record {
+    std::int64_t event_us;
+    std::uint64_t generation;  // of the frame when the key arrived
+    std::int64_t shown_us;     // 0 until a frame changed after it is presented
+};
+
+struct recorder {
+    const char* file = std::getenv("MARVOLAN_STATS");
+    bool written = false;
+    std::int64_t first_present_wall_us = 0;  // CLOCK_REALTIME
+    std::vector<present_record> presents;
+    std::vector<key_record> keys;
+    std::size_t unshown = 0;  // first key still waiting for a frame
+};
+
+recorder& r() {
+    static recorder rec;
+    return rec;
+}
+
+}  // namespace
+
+bool stats_on() { return r().file && *r().file; }
+
+std::int64_t stats_now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void stats_key(std::uint32_t sdl_timestamp_ms) {
+    if (!stats_on()) return;
+    // The event's age by SDL's millisecond clock, set against ours.
+    std::int64_t age_ms = static_cast<std::int64_t>(SDL_GetTicks64() & 0xFFFFFFFFu) - sdl_timestamp_ms;
+    if (age_ms < 0) age_ms = 0;
+    r().keys.push_back({stats_now_us() - age_ms * 1000, display::generation, 0});
+}
+
+void stats_present(std::int64_t start_us, std::int64_t uploaded_us, std::int64_t end_us) {
+    if (!stats_on()) return;
+    recorder& rec = r();
+    if (rec.presents.empty()) {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        rec.first_present_wall_us = static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    }
+    rec.presents.push_back({start_us, uploaded_us, end_us});
+    // A frame shown before the game reacted is not the key's.
+    for (; rec.unshown < rec.keys.size() && rec.keys[rec.unshown].generation < display::generation; ++rec.unshown)
+        rec.keys[rec.unshown].shown_us = end_us;
+}
+
+void write_stats() {
+    recorder& rec = r();
+    if (!stats_on() || rec.written) return;
+    rec.written = true;
+    std::FILE* f = std::fopen(rec.file, "w");
+    if (!f) return;
+    std::fprintf(f, "first_present_wall_us %lld\n", static_cast<long long>(rec.first_present_wall_us));
+    for (const present_record& p : rec.presents)
+        std::fprintf(f, "present %lld %lld %lld\n", static_cast<long long>(p.start_us),
+                     static_cast<long long>(p.uploaded_us - p.start_us), static_cast<long long>(p.end_us - p.start_us));
+    for (const key_record& k : rec.keys)
+        std::fprintf(f, "key %lld %lld\n", static_cast<long long>(k.event_us),
+                     static_cast<long long>(k.shown_us ? k.shown_us - k.event_us : -1));
+    std::fclose(f);
+}
+
+}  // namespace sdl

@@ -1,0 +1,62 @@
+// Score files of ten thousand lines, of scores out of every range, of long
+// initials: the screens show what reads, and a rewrite leaves a valid table.
+#include "hostile/hostile_dir.h"
+
+namespace {
+
+using hostile_scores = hostile::game_dir_copy;
+
+// The game scores 0 or 10; the initials are typed once the entry screen is up.
+std::string play_and_enter_initials(const std::string& shot) {
+    return "20 key Return\n80 key Return\n120 key Return\n130 key Return\n200 key Escape\n260 text qqq\n"
+           "280 key Return\n300 shot " + shot + "\n320 key Return\n360 key Escape\n";
+}
+
+TEST_F(hostile_scores, a_file_of_10000_lines_is_read_for_its_first_ten) {
+    std::string lines;
+    for (int i = 0; i < 10000; ++i) lines += "AAA 0\r\n";
+    write("scores", lines);
+    play(play_and_enter_initials(shot_file("table.png")));
+    expect_clean_end();
+    const std::string table = read("scores");
+    EXPECT_TRUE(hostile::valid_table(table));
+    EXPECT_EQ(table.substr(0, 4), "QQQ ");
+    hostile::shot s;
+    ASSERT_TRUE(s.read(shot_file("table.png")));
+    EXPECT_EQ(s.count(hostile::white, 0, 430, 639, 479), 0);  // no rows run off the screen
+}
+
+TEST_F(hostile_scores, scores_out_of_range_and_long_initials) {
+    write("scores",
+          "ABCDEFGHI 30000\r\n"
+          "BIG 99999999999999999999\r\n"
+          "TOP 32767\r\n"
+          "ONE 32768\r\n"
+          "NEG -5\r\n"
+          "LOW -99999999999999999999\r\n"
+          "MIN -32768\r\n");
+    play(play_and_enter_initials(shot_file("table.png")));
+    expect_clean_end();
+    const std::string table = read("scores");
+    EXPECT_TRUE(hostile::valid_table(table)) << table;
+    // Clamped to the 16-bit range; the long initials' line does not read.
+    for (const char* kept : {"BIG 32767\r\n", "TOP 32767\r\n", "ONE 32767\r\n", "LOW -32768\r\n", "QQQ 10\r\n"})
+        EXPECT_NE(table.find(kept), std::string::npos) << kept;
+    EXPECT_EQ(table.find("ABC"), std::string::npos);
+}
+
+// The score screen from the menu shows what it can of a damaged file.
+TEST_F(hostile_scores, the_score_screen_shows_a_damaged_file_and_leaves_it_alone) {
+    std::string lines = "ABCDEFGHI 30000\r\n-12 x\r\n\r\n\x01\x02\x03 4\r\nOK 5 6\r\n";
+    for (int i = 0; i < 10000; ++i) lines += "ZZZ " + std::to_string(100000 - i) + "\n";
+    write("scores", lines);
+    play("20 key Return\n80 key Down\n100 key Return\n150 shot " + shot_file("table.png") +
+         "\n200 key Escape\n250 key Escape\n");
+    expect_clean_end();
+    EXPECT_EQ(read("scores"), lines);
+    hostile::shot s;
+    ASSERT_TRUE(s.read(shot_file("table.png")));
+    EXPECT_GT(s.count(hostile::white, 230, 80, 360, 400), 1000);
+}
+
+}  // namespace

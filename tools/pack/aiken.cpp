@@ -1,0 +1,114 @@
+#include "tools/pack/aiken.h"
+
+#include <cctype>
+
+#include "tools/pack/import.h"
+
+namespace {
+
+// "B. text" or "B) text": the letter, or 0.
+char choice_letter(std::string_view line) {
+    if (line.size() >= 3 && line[0] >= 'A' && line[0] <= 'Z' && (line[1] == '.' || line[1] == ')') &&
+        (line[2] == ' ' || line[2] == '\t'))
+        return line[0];
+    return 0;
+}
+
+bool is_answer_line(std::string_view line) {
+    if (line.size() < 7) return false;
+    std::string word(line.substr(0, 7));
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word == "ANSWER:";
+}
+
+struct choice {
+    char letter;
+    imported_text text;
+};
+
+}  // namespace
+
+pack import_aiken(std::string_view bytes, std::vector<problem>& problems) {
+    pack_builder builder;
+    std::vector<std::string_view> lines = split_lines(bytes);
+    imported_text question;
+    std::vector<choice> choices;
+    bool open = false;
+    auto drop = [&](const std::string& why) {
+        problems.push_back({question.line, true, "question skipped: " + why});
+        open = false;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int number = static_cast<int>(i) + 1;
+        std::string_view l = trimmed(lines[i]);
+        if (l.empty()) continue;
+        if (!open) {
+            // The first line of a question is its text, whatever it looks like.
+            question = {std::string(l), number, 0};
+            choices.clear();
+            open = true;
+            continue;
+        }
+        if (is_answer_line(l)) {
+            std::string_view key = trimmed(l.substr(7));
+            char letter = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
+            bool abcd = choices.size() == 4;
+            for (std::size_t c = 0; abcd && c < 4; ++c) abcd = choices[c].letter == "ABCD"[c];
+            if (!abcd) {
+                drop(std::to_string(choices.size()) + " choices; the game asks four, lettered A to D");
+            } else if (letter < 'A' || letter > 'D') {
+                drop("the ANSWER line names no choice A to D");
+            } else {
+                imported_question q;
+                q.q = question;
+                int w = 0;
+                for (const choice& c : choices) {
+                    if (c.letter == letter) q.correct = c.text;
+                    else q.wrong[w++] = c.text;
+                }
+                builder.add("", {"", question.line, 0}, q, problems);
+                open = false;
+            }
+            continue;
+        }
+        if (char letter = choice_letter(l)) {
+            choices.push_back({letter, {std::string(trimmed(l.substr(2))), number, 0}});
+            continue;
+        }
+        if (choices.empty()) {
+            // A question on more than one line.
+            question.text += '\n';
+            question.text.append(l);
+            continue;
+        }
+        // A question that never got its ANSWER line; this line starts the next.
+        drop("no ANSWER line after its choices");
+        question = {std::string(l), number, 0};
+        choices.clear();
+        open = true;
+    }
+    if (open) drop(choices.empty() ? "no choices and no ANSWER line" : "no ANSWER line after its choices");
+    return builder.p;
+}
+
+std::string export_aiken(const pack& p, std::vector<problem>& notes) {
+    if (p.stages.size() > 1)
+        notes.push_back({0, true,
+                         "Aiken has no stages: the " + std::to_string(p.stages.size()) +
+                             " stages are written as one and their names are lost"});
+    std::string out;
+    std::size_t n = 0;
+    for (const stage& s : p.stages)
+        for (const block& b : s.blocks) {
+            std::size_t right = n++ % 4;
+            out += b.lines[0].text + "\n";
+            for (std::size_t c = 0, w = 2; c < 4; ++c) {
+                out += static_cast<char>('A' + c);
+                out += ". " + (c == right ? b.lines[1].text : b.lines[w++].text) + "\n";
+            }
+            out += "ANSWER: ";
+            out += static_cast<char>('A' + right);
+            out += "\n\n";
+        }
+    return out;
+}

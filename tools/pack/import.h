@@ -1,0 +1,43 @@
+// What the importers share: their questions gathered into stages.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/pack/source.h"
+
+struct import_options {
+    std::string stages = "difficulty";  // Open Trivia DB: "difficulty" or "category"
+    std::string encoding = "auto";      // Open Trivia DB: "auto", "html", "url3986", "legacy", "base64"
+};
+
+// One question as an importer found it, its texts still in UTF-8.
+struct imported_text {
+    std::string text;
+    int line = 0, column = 0;
+};
+
+struct imported_question {
+    imported_text q, correct, wrong[3];
+};
+
+// Gathers questions into stages in order of their first appearance.
+class pack_builder {
+public:
+    pack p;
+
+    // Adds `q` to the stage known as `key`. A new stage is named `name` or,
+    // when that is empty, as the game names a stage of its number. The texts
+    // become game text (see game_text); an empty one is an error.
+    void add(const std::string& key, const imported_text& name, const imported_question& q,
+             std::vector<problem>& problems);
+
+private:
+    std::vector<std::string> keys;
+};
+
+// The bytes of a file as lines, without their line ends (LF or CR LF) and
+// without a leading UTF-8 byte order mark.
+std::vector<std::string_view> split_lines(std::string_view bytes);
+
+std::string_view trimmed(std::string_view s);
