@@ -14,16 +14,12 @@
 #include "quiz/random_order.h"
 #include "quiz/stage_names.h"
 #include "quiz/turn.h"
-#include "shell/strings.h"
 #include "shell/timing.h"
+#include "shell/title.h"
 
 void open_stage_screen(const game_state& g, stage_state& s, stage_windows& w) {
     cleardevice();
-    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-    setusercharsize(300, 100, 300, 100);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    setcolor(w_white);
-    outtextxy(0, 0, title);
+    draw_title();
     setusercharsize(180, 100, 180, 100);
 
     w.win_stage.emplace(300, 0, 50, 20, w_black, w_white);

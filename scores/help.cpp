@@ -6,24 +6,14 @@
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "scores/help_line.h"
-#include "shell/strings.h"
+#include "shell/title.h"
 
 void show_help() {
     cleardevice();
-    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-
-    setusercharsize(300, 100, 300, 100);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    setcolor(w_white);
-    outtextxy(0, 0, title);
-
-    setusercharsize(250, 100, 250, 100);
-    settextjustify(CENTER_TEXT, TOP_TEXT);
-    setcolor(w_light_grey);
-    outtextxy(getmaxx() * 45 / 100, 25, "Help");
+    draw_title();
+    draw_screen_heading("Help");
 
     setusercharsize(200, 100, 200, 100);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
     setcolor(w_white);
 
     help_stream in;

@@ -7,23 +7,12 @@
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "scores/score_file.h"
-#include "shell/strings.h"
+#include "shell/title.h"
 
 void high_scores() {
     cleardevice();
-    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-
-    setusercharsize(300, 100, 300, 100);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    setcolor(w_white);
-    outtextxy(0, 0, title);
-
-    setusercharsize(250, 100, 250, 100);
-    settextjustify(CENTER_TEXT, TOP_TEXT);
-    setcolor(w_light_grey);
-    outtextxy(getmaxx() * 45 / 100, 25, "High Scores");
-
-    settextjustify(LEFT_TEXT, TOP_TEXT);
+    draw_title();
+    draw_screen_heading("High Scores");
 
     // Every record that reads, in file order, as far down as a row fits.
     const int max_rows = (getmaxy() - 50 - 25) / 30;

@@ -15,6 +15,7 @@
 #include "scores/high_scores.h"
 #include "shell/strings.h"
 #include "shell/timing.h"
+#include "shell/title.h"
 
 int rewrite_front_screen = 0;
 
@@ -35,12 +36,7 @@ const menu_entry front_menu[4] = {
 void draw_front_screen(int x, int y, int gap) {
     setviewport(0, 0, getmaxx(), getmaxy(), 0);
     cleardevice();
-    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-
-    setusercharsize(300, 100, 300, 100);
-    settextjustify(LEFT_TEXT, TOP_TEXT);
-    setcolor(w_white);
-    outtextxy(0, 0, title);
+    draw_title();
 
     setusercharsize(220, 100, 220, 100);
     settextjustify(RIGHT_TEXT, TOP_TEXT);
