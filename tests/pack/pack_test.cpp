@@ -1,6 +1,7 @@
 // marvolan-pack, run as the program it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,44 +10,11 @@
 
 #include "quiz/open_text.h"
 #include "quiz/question_bank.h"
-#include "support/run.h"
+#include "pack/pack_tool.h"
 
 namespace {
 
-std::string tool() { return game_dir() + "/marvolan-pack"; }
 std::string fixture(const std::string& name) { return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/" + name; }
-std::string shipped_source() { return std::string(MARVOLAN_SOURCE_DIR) + "/data/questions/marvolan.txt"; }
-
-std::string temp(const std::string& name) {
-    static const std::string dir = [] {
-        std::string d = ::testing::TempDir() + "pack_" + std::to_string(::getpid()) + "/";
-        std::filesystem::remove_all(d);
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
-}
-
-std::string written(const std::string& name, const std::string& bytes) {
-    std::string path = temp(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-// "LINE: error" or "LINE: warning" for each problem reported about `file`.
-std::vector<std::string> reported(const std::string& output, const std::string& file) {
-    std::vector<std::string> out;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, file.size() + 1, file + ":") != 0) continue;
-        std::string rest = line.substr(file.size() + 1);
-        std::size_t colon = rest.find(": ");
-        std::size_t kind_end = rest.find(':', colon + 2);
-        if (colon == std::string::npos || kind_end == std::string::npos) continue;
-        out.push_back(rest.substr(0, kind_end));
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -160,7 +128,10 @@ TEST(pack, check_reports_what_breaks_the_source_format) {
         std::string file = written("source.txt", c.source);
         run_result r = run(tool() + " check " + file);
         EXPECT_EQ(reported(r.out, file), c.problems) << r.out;
-        EXPECT_EQ(r.code, c.problems.empty() ? 0 : 1);
+        // Warnings alone leave the pack fit to build.
+        bool errors = std::any_of(c.problems.begin(), c.problems.end(),
+                                  [](const std::string& p) { return p.find("error") != std::string::npos; });
+        EXPECT_EQ(r.code, errors ? 1 : 0);
     }
     std::string file = written("five.txt", "# 1\n\n# 2\n\n# 3\n\n# 4\n\n# 5\n\n" + block);
     EXPECT_NE(run(tool() + " check " + file).out.find("plays with no name and no bonus"), std::string::npos);

@@ -63,8 +63,10 @@ pack import_aiken(std::string_view bytes, std::vector<problem>& problems) {
                 q.q = question;
                 int w = 0;
                 for (const choice& c : choices) {
-                    if (c.letter == letter) q.correct = c.text;
-                    else q.wrong[w++] = c.text;
+                    if (c.letter == letter)
+                        q.correct = c.text;
+                    else
+                        q.wrong[w++] = c.text;
                 }
                 builder.add("", {"", question.line, 0}, q, problems);
                 open = false;

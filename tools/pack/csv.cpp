@@ -52,7 +52,9 @@ std::vector<std::vector<csv_field>> read_csv(std::string_view bytes, std::vector
                 return records;
             }
             if (at < bytes.size() && bytes[at] != ',' && !line_end(at)) {
-                problems.push_back({line, false, "text after the closing quote of a field: a quote inside a quoted field is written twice"});
+                problems.push_back(
+                    {line, false,
+                     "text after the closing quote of a field: a quote inside a quoted field is written twice"});
                 while (at < bytes.size() && bytes[at] != ',' && !line_end(at)) f.text += bytes[at++];
             }
         } else {
@@ -97,7 +99,8 @@ pack import_csv(std::string_view bytes, std::vector<problem>& problems) {
     std::size_t r = 0;
     while (r < records.size() && blank(records[r])) ++r;
     if (r == records.size()) {
-        problems.push_back({1, false, "no header row: it names the columns stage, question, correct, wrong1, wrong2, wrong3"});
+        problems.push_back(
+            {1, false, "no header row: it names the columns stage, question, correct, wrong1, wrong2, wrong3"});
         return b.p;
     }
     const std::vector<csv_field>& header = records[r++];
@@ -120,9 +123,10 @@ pack import_csv(std::string_view bytes, std::vector<problem>& problems) {
     bool complete = true;
     for (int c = 1; c < columns; ++c)
         if (where[c] < 0) {
-            problems.push_back({header.front().line, false,
-                                std::string("the header names no column '") + column_names[c] +
-                                    "': it names stage, question, correct, wrong1, wrong2 and wrong3, separated by commas"});
+            problems.push_back(
+                {header.front().line, false,
+                 std::string("the header names no column '") + column_names[c] +
+                     "': it names stage, question, correct, wrong1, wrong2 and wrong3, separated by commas"});
             complete = false;
         }
     if (!complete) return b.p;

@@ -18,9 +18,8 @@ struct named_format {
     format f;
 };
 
-constexpr named_format names[] = {{"marvolan", format::marvolan}, {"qse", format::qse},
-                                  {"gift", format::gift},         {"aiken", format::aiken},
-                                  {"opentdb", format::opentdb},   {"csv", format::csv}};
+constexpr named_format names[] = {{"marvolan", format::marvolan}, {"qse", format::qse},         {"gift", format::gift},
+                                  {"aiken", format::aiken},       {"opentdb", format::opentdb}, {"csv", format::csv}};
 
 }  // namespace
 
@@ -42,7 +41,8 @@ const char* format_name(format f) {
 format format_of_file(const std::string& path) {
     std::filesystem::path p(path);
     std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (p.filename() == "qse" || ext == ".qse") return format::qse;
     if (ext == ".gift") return format::gift;
     if (ext == ".aiken") return format::aiken;
@@ -53,17 +53,12 @@ format format_of_file(const std::string& path) {
 
 read_result read_pack(const std::string& path, format f, const import_options& options, pack& out,
                       std::vector<problem>& problems) {
-    if (f == format::qse) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > largest_file)
-            return read_result::too_large;
-        return read_qse(path.c_str(), out, problems) ? read_result::read : read_result::unreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return read_result::unreadable;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return read_result::unreadable;
     if (std::filesystem::file_size(path, ec) > largest_file) return read_result::too_large;
+    if (f == format::qse) return read_qse(path.c_str(), out, problems) ? read_result::read : read_result::unreadable;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return read_result::unreadable;
     std::stringstream s;
     s << in.rdbuf();
     if (in.bad()) return read_result::unreadable;
@@ -79,7 +74,8 @@ read_result read_pack(const std::string& path, format f, const import_options& o
     if (f != format::marvolan) {
         std::size_t questions = 0;
         for (const stage& st : out.stages) questions += st.blocks.size();
-        if (questions == 0) problems.push_back({1, false, std::string("no question in the file read as ") + format_name(f)});
+        if (questions == 0)
+            problems.push_back({1, false, std::string("no question in the file read as ") + format_name(f)});
     }
     return read_result::read;
 }

@@ -102,7 +102,7 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
     if (line_break)
-        problems.push_back({line, true, "line break in " + what + " made a space: the game wraps the text itself",
-                            column});
+        problems.push_back(
+            {line, true, "line break in " + what + " made a space: the game wraps the text itself", column});
     return out;
 }

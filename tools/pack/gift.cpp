@@ -18,9 +18,12 @@ bool is_category(std::string_view line) { return trimmed(line).substr(0, 10) == 
 int brace_change(std::string_view line) {
     int depth = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\') ++i;
-        else if (line[i] == '{') ++depth;
-        else if (line[i] == '}') --depth;
+        if (line[i] == '\\')
+            ++i;
+        else if (line[i] == '{')
+            ++depth;
+        else if (line[i] == '}')
+            --depth;
     }
     return depth;
 }
@@ -71,7 +74,8 @@ std::string from_html(const std::string& s, std::vector<std::string>& unknown) {
             std::size_t end = s.find('>', at);
             if (end != std::string::npos) {
                 std::string tag;
-                for (std::size_t i = at + 1; i < end && (std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '/'); ++i)
+                for (std::size_t i = at + 1; i < end && (std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '/');
+                     ++i)
                     if (s[i] != '/') tag += static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
                 if (tag == "br" || tag == "p" || tag == "div" || tag == "li") plain += ' ';
                 at = end + 1;
@@ -84,25 +88,29 @@ std::string from_html(const std::string& s, std::vector<std::string>& unknown) {
 }
 
 struct item {
-    std::string text;                // its lines joined by line feeds
+    std::string text;                 // its lines joined by line feeds
     std::vector<std::size_t> starts;  // where each line starts in `text`
     std::vector<int> numbers;         // and its number in the file
 
     int line_at(std::size_t offset) const {
-        std::size_t i = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
+        std::size_t i =
+            static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
         return numbers[i == 0 ? 0 : i - 1];
     }
 
-    // The first of `chars` at or after `from` that no backslash escapes.
-    std::size_t find(std::string_view chars, std::size_t from) const {
-        for (std::size_t i = from; i < text.size(); ++i) {
-            if (text[i] == '\\') ++i;
-            else if (chars.find(text[i]) != std::string_view::npos) return i;
+    // The first of `chars` from `from` up to `to` that no backslash escapes.
+    std::size_t find(std::string_view chars, std::size_t from, std::size_t to = std::string::npos) const {
+        for (std::size_t i = from; i < std::min(to, text.size()); ++i) {
+            if (text[i] == '\\')
+                ++i;
+            else if (chars.find(text[i]) != std::string_view::npos)
+                return i;
         }
         return std::string::npos;
     }
     std::size_t find_pair(char c, std::size_t from) const {
-        for (std::size_t i = find(std::string_view(&c, 1), from); i != std::string::npos; i = find(std::string_view(&c, 1), i + 1))
+        for (std::size_t i = find(std::string_view(&c, 1), from); i != std::string::npos;
+             i = find(std::string_view(&c, 1), i + 1))
             if (i + 1 < text.size() && text[i + 1] == c) return i;
         return std::string::npos;
     }
@@ -136,7 +144,8 @@ public:
     explicit gift_reader(std::vector<problem>& p) : problems(p) {}
 
     void skip(int line, const std::string& why) {
-        problems.push_back({line, true, "question skipped: " + why + "; the game asks one right and three wrong answers"});
+        problems.push_back(
+            {line, true, "question skipped: " + why + "; the game asks one right and three wrong answers"});
     }
 
     void read(const item& it) {
@@ -193,12 +202,12 @@ public:
         }
         std::vector<answer> answers;
         for (std::size_t at = first; at < end;) {
-            std::size_t next = it.find("=~", at + 1);
+            std::size_t next = it.find("=~", at + 1, end);
             if (next == std::string::npos || next > end) next = end;
             answer a;
             a.right = t[at] == '=';
             a.from = at + 1;
-            std::size_t feedback = it.find("#", a.from);
+            std::size_t feedback = it.find("#", a.from, next);
             a.to = feedback != std::string::npos && feedback < next ? feedback : next;
             answers.push_back(a);
             at = next;
@@ -210,13 +219,17 @@ public:
             std::string_view text = std::string_view(t).substr(a.from, a.to - a.from);
             weights = weights || weighted(text);
             for (std::size_t i = a.from; i + 1 < a.to; ++i) {
-                if (t[i] == '\\') ++i;
-                else if (t[i] == '-' && t[i + 1] == '>') matching = true;
+                if (t[i] == '\\')
+                    ++i;
+                else if (t[i] == '-' && t[i + 1] == '>')
+                    matching = true;
             }
         }
         if (weights) return skip(line, "answers with weights (~%50%...)");
         if (matching) return skip(line, "a matching question (->)");
-        if (wrong == 0) return skip(line, right == 1 ? "a short-answer question" : "a short-answer question with " + std::to_string(right) + " answers");
+        if (wrong == 0)
+            return skip(line, right == 1 ? "a short-answer question"
+                                         : "a short-answer question with " + std::to_string(right) + " answers");
         if (right != 1 || wrong != 3)
             return skip(line, std::to_string(right) + " right and " + std::to_string(wrong) + " wrong answers");
 
@@ -238,8 +251,10 @@ public:
         iq.q = {html ? from_html(q, unknown) : q, line, 0};
         int w = 0;
         for (const answer& a : answers) {
-            if (a.right) iq.correct = text_of(a);
-            else iq.wrong[w++] = text_of(a);
+            if (a.right)
+                iq.correct = text_of(a);
+            else
+                iq.wrong[w++] = text_of(a);
         }
         for (const std::string& u : unknown)
             problems.push_back({line, true, "unknown character reference " + u + " left as it is"});

@@ -83,8 +83,11 @@ std::string decode_entities(std::string_view text, std::vector<std::string>& unk
             out += text[at++];
             continue;
         }
-        std::size_t semi = text.find(';', at + 1);
-        std::string_view body = semi == std::string_view::npos ? std::string_view() : text.substr(at + 1, semi - at - 1);
+        // No reference is longer than this; a ';' further on ends something else.
+        std::size_t semi = text.substr(at + 1, 12).find(';');
+        if (semi != std::string_view::npos) semi += at + 1;
+        std::string_view body =
+            semi == std::string_view::npos ? std::string_view() : text.substr(at + 1, semi - at - 1);
         if (body.size() >= 2 && body.size() <= 10 && body[0] == '#') {
             bool hex = body[1] == 'x' || body[1] == 'X';
             std::string digits(body.substr(hex ? 2 : 1));

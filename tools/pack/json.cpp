@@ -52,7 +52,10 @@ struct reader {
         int v = 0;
         for (int i = 0; i < 4; ++i) {
             char c = text[at + i];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
             if (d < 0) return -1;
             v = v * 16 + d;
         }
@@ -93,15 +96,15 @@ struct reader {
                             low = hex4();
                         }
                         if (low < 0xDC00 || low > 0xDFFF) return fail("\\u escape of half a surrogate pair");
-                        cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+                        cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                             (static_cast<char32_t>(low) - 0xDC00);
                     } else if (u >= 0xDC00 && u <= 0xDFFF) {
                         return fail("\\u escape of half a surrogate pair");
                     }
                     append_utf8(out, cp);
                     break;
                 }
-                default:
-                    return fail(std::string("unknown escape \\") + x);
+                default: return fail(std::string("unknown escape \\") + x);
                 }
                 continue;
             }
@@ -116,6 +119,10 @@ struct reader {
 
     bool number(double& out) {
         std::size_t from = at;
+        auto bad = [&] {
+            at = from;
+            return fail("not a JSON number");
+        };
         if (at < text.size() && text[at] == '-') ++at;
         auto digits = [&] {
             std::size_t start = at;
@@ -124,15 +131,15 @@ struct reader {
         };
         std::size_t first = at;
         std::size_t whole = digits();
-        if (whole == 0 || (whole > 1 && text[first] == '0')) return fail("not a JSON number");
+        if (whole == 0 || (whole > 1 && text[first] == '0')) return bad();
         if (at < text.size() && text[at] == '.') {
             ++at;
-            if (digits() == 0) return fail("not a JSON number");
+            if (digits() == 0) return bad();
         }
         if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
             ++at;
             if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-            if (digits() == 0) return fail("not a JSON number");
+            if (digits() == 0) return bad();
         }
         out = std::strtod(std::string(text.substr(from, at - from)).c_str(), nullptr);
         return true;

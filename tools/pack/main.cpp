@@ -105,8 +105,8 @@ int read_input(const arguments& a, input& in) {
     switch (read_pack(a.input, in.f, o, in.p, in.problems)) {
     case read_result::read: return 0;
     case read_result::unreadable: return cannot("cannot read " + a.input);
-    case read_result::too_large: return cannot(a.input + " is larger than the " +
-                                               std::to_string(largest_file >> 20) + " MB a pack may be");
+    case read_result::too_large:
+        return cannot(a.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
     }
     return 0;
 }
@@ -180,8 +180,7 @@ std::string summary(const std::string& file, const pack& p, const std::vector<pr
     std::size_t questions = 0;
     for (const stage& s : p.stages) questions += s.blocks.size();
     return file + ": " + std::to_string(p.stages.size()) + " stages, " + std::to_string(questions) +
-           " questions: " + counted(count(problems, false), "error") + ", " +
-           counted(count(problems, true), "warning");
+           " questions: " + counted(count(problems, false), "error") + ", " + counted(count(problems, true), "warning");
 }
 
 int check(const arguments& a) {
@@ -213,6 +212,15 @@ int preview(const arguments& a) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) return cannot("cannot make the directory " + dir);
+    // Pictures of an earlier preview would stand beside this one's.
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 5 && name[0] == 'q' && name.compare(name.size() - 4, 4, ".png") == 0 &&
+            name.find_first_not_of("0123456789", 1) == name.size() - 4)
+            stale.push_back(entry.path());
+    }
+    for (const std::filesystem::path& p : stale) std::filesystem::remove(p, ec);
     find_problems(in);
 
     headless::backend hb;

@@ -96,7 +96,8 @@ void gather(const json::value& result, std::vector<std::string>& fields) {
 
 bool decode_field(const std::string& field, const std::string& encoding, std::string& out) {
     if (encoding == "base64") return from_base64(field, out) && valid_utf8(out);
-    if (encoding == "url3986" || encoding == "legacy") return from_percent(field, encoding == "legacy", out) && valid_utf8(out);
+    if (encoding == "url3986" || encoding == "legacy")
+        return from_percent(field, encoding == "legacy", out) && valid_utf8(out);
     std::vector<std::string> unknown;
     out = decode_entities(field, unknown);
     return true;
@@ -106,7 +107,8 @@ std::string detect_encoding(const std::vector<std::string>& fields) {
     if (fields.empty()) return "html";
     std::string out;
     auto all = [&](const char* encoding) {
-        return std::all_of(fields.begin(), fields.end(), [&](const std::string& f) { return decode_field(f, encoding, out); });
+        return std::all_of(fields.begin(), fields.end(),
+                           [&](const std::string& f) { return decode_field(f, encoding, out); });
     };
     // The type field tells base64 from plain words that happen to be valid base64.
     bool base64 = all("base64");
@@ -114,9 +116,13 @@ std::string detect_encoding(const std::vector<std::string>& fields) {
         for (const std::string& f : fields)
             if (decode_field(f, "base64", out) && (out == "multiple" || out == "boolean")) return "base64";
     }
-    if (all("url3986")) return "url3986";
-    bool plus = std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return f.find('+') != std::string::npos; });
-    if (plus && all("legacy")) return "legacy";
+    auto any = [&](char c) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const std::string& f) { return f.find(c) != std::string::npos; });
+    };
+    // Plain words read the same in every encoding; a '%' or '+' tells.
+    if (any('%') && all("url3986")) return "url3986";
+    if ((any('%') || any('+')) && all("legacy")) return "legacy";
     return "html";
 }
 
@@ -196,13 +202,14 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
                 std::vector<std::string> unknown;
                 plain = decode_entities(v->s, unknown);
                 for (const std::string& u : unknown)
-                    problems.push_back({v->line, true, "unknown character reference " + u + " left as it is", v->column});
+                    problems.push_back(
+                        {v->line, true, "unknown character reference " + u + " left as it is", v->column});
             } else if (!decode_field(v->s, encoding, plain)) {
                 if (ok)
-                    problems.push_back({v->line, false,
-                                        std::string("\"") + name + "\" is not valid in the " + encoding +
-                                            " encoding: result skipped",
-                                        v->column});
+                    problems.push_back(
+                        {v->line, false,
+                         std::string("\"") + name + "\" is not valid in the " + encoding + " encoding: result skipped",
+                         v->column});
                 ok = false;
                 return {};
             }
@@ -235,7 +242,8 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
                                 r.column});
             continue;
         }
-        for (int w = 0; w < 3; ++w) p.q.wrong[w] = text(&wrong->items[static_cast<std::size_t>(w)], "incorrect_answers");
+        for (int w = 0; w < 3; ++w)
+            p.q.wrong[w] = text(&wrong->items[static_cast<std::size_t>(w)], "incorrect_answers");
         if (!ok) continue;
         if (type.text != "multiple" && !type.text.empty())
             problems.push_back({type.line, true, "type \"" + type.text + "\" read as multiple choice", type.column});
@@ -254,8 +262,9 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
             auto at = std::find(std::begin(difficulty_names), std::end(difficulty_names), key);
             return static_cast<int>(at - std::begin(difficulty_names));
         };
-        std::stable_sort(questions.begin(), questions.end(),
-                         [&](const pending& a, const pending& b) { return std::min(rank(a.key), 3) < std::min(rank(b.key), 3); });
+        std::stable_sort(questions.begin(), questions.end(), [&](const pending& a, const pending& b) {
+            return std::min(rank(a.key), 3) < std::min(rank(b.key), 3);
+        });
     }
     for (const pending& p : questions) builder.add(p.key, p.name, p.q, problems);
     if (booleans > 0)

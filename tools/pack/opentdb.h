@@ -13,8 +13,9 @@
 // order of first appearance. True/false ("boolean") questions are skipped.
 pack import_opentdb(std::string_view bytes, const import_options& options, std::vector<problem>& problems);
 
-// The encoding every string field of the results is written in: "base64" or
-// "url3986" or "legacy" when all of them are valid in it, else "html".
+// The encoding every string field of the results is written in: "base64",
+// "url3986" or "legacy" when all of them are valid in it (and it changes
+// something), else "html".
 std::string detect_encoding(const std::vector<std::string>& fields);
 
 // The text of one field in `encoding`; false when it is not valid in it.

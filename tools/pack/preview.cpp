@@ -59,7 +59,7 @@ const char* const style =
     "body{font-family:sans-serif;background:#1c1c1c;color:#ddd;margin:16px}\n"
     "h1{font-size:20px}h2{font-size:17px;margin-top:28px}\n"
     ".sheet{display:grid;grid-template-columns:repeat(4,332px);gap:12px}\n"
-    ".q{background:#2c2c2c;padding:6px;border:3px solid #2c2c2c}\n"
+    ".q{background:#2c2c2c;padding:6px;border:3px solid #2c2c2c;overflow-wrap:anywhere}\n"
     ".q.bad{border-color:#e01010}\n"
     ".q img{width:320px;height:240px;display:block}\n"
     ".q p,.q ol,.q ul{margin:4px 0;font-size:13px}\n"

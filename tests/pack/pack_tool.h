@@ -1,0 +1,47 @@
+// marvolan-pack run as a program: its path, scratch files, its findings.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run.h"
+
+inline std::string tool() { return game_dir() + "/marvolan-pack"; }
+inline std::string shipped_source() { return std::string(MARVOLAN_SOURCE_DIR) + "/data/questions/marvolan.txt"; }
+
+// A file name of its own for the running test.
+inline std::string temp(const std::string& name) {
+    static const std::string dir = [] {
+        std::string d = ::testing::TempDir() + "pack_" + std::to_string(::getpid()) + "/";
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+}
+
+inline std::string written(const std::string& name, const std::string& bytes) {
+    std::string path = temp(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// "LINE: error" or "LINE:COLUMN: warning" for each problem reported about `file`.
+inline std::vector<std::string> reported(const std::string& output, const std::string& file) {
+    std::vector<std::string> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, file.size() + 1, file + ":") != 0) continue;
+        std::string rest = line.substr(file.size() + 1);
+        std::size_t colon = rest.find(": ");
+        std::size_t kind_end = rest.find(':', colon + 2);
+        if (colon == std::string::npos || kind_end == std::string::npos) continue;
+        out.push_back(rest.substr(0, kind_end));
+    }
+    return out;
+}

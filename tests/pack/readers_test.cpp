@@ -1,0 +1,211 @@
+// The pack tool's readers, one at a time: imported text made game text, HTML
+// character references, the JSON reader, the CSV records and the encodings of
+// Open Trivia DB.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/pack/csv.h"
+#include "tools/pack/game_text.h"
+#include "tools/pack/html_entities.h"
+#include "tools/pack/json.h"
+#include "tools/pack/opentdb.h"
+
+TEST(game_text, makes_what_the_fonts_draw) {
+    struct {
+        const char* in;
+        const char* out;
+        std::vector<std::string> problems;  // "error" or "warning", in order
+    } cases[] = {
+        {"plain text", "plain text", {}},
+        {"  spaced \t out  ", "spaced out", {}},
+        {"caf\u00e9 cr\u00e8me br\u00fbl\u00e9e", "cafe creme brulee", {}},
+        {"\u201cquoted\u201d \u2018single\u2019 \u2013 dash \u2014 dash\u2026",
+         "\"quoted\" 'single' - dash - dash...",
+         {}},
+        {"Stra\u00dfe \u00c6sir \u00e6on \u0152uvre \u00d8resund \u0141\u00f3d\u017a",
+         "Strasse AEsir aeon OEuvre Oresund Lodz",
+         {}},
+        {"non\u00a0breaking, soft\u00adhyphen, zero\u200bwidth", "non breaking, softhyphen, zerowidth", {}},
+        {"e\u0301 decomposed", "e decomposed", {}},
+        {"\u00bd and \u00d7", "1/2 and x", {}},
+        {"two\nlines", "two lines", {"warning"}},
+        {"two\r\nlines\rand more", "two lines and more", {"warning"}},
+        {"\u03c0 and \u4e2d", "? and ?", {"error", "error"}},
+        {"\u03c0\u03c0", "??", {"error"}},  // each character once
+        {"bell\x07", "bell?", {"error"}},
+        {"caf\xe9", "caf?", {"error"}},           // Latin-1
+        {"\xc0\x80", "??", {"error"}},            // an overlong NUL
+        {"\xed\xa0\x80", "???", {"error"}},       // a surrogate
+        {"\xf4\x90\x80\x80", "????", {"error"}},  // past U+10FFFF
+        {"cut \xe2\x80", "cut ??", {"error"}},    // a sequence cut short
+        {"", "", {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        std::vector<problem> problems;
+        EXPECT_EQ(game_text(c.in, 7, 0, "the question", problems), c.out);
+        std::vector<std::string> kinds;
+        for (const problem& p : problems) {
+            kinds.push_back(p.warning ? "warning" : "error");
+            EXPECT_EQ(p.line, 7);
+        }
+        EXPECT_EQ(kinds, c.problems);
+    }
+    std::vector<problem> problems;
+    game_text("\u03c0", 3, 9, "the second wrong answer", problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].column, 9);
+    EXPECT_EQ(
+        problems[0].text,
+        "character U+03C0 '\u03c0' in the second wrong answer cannot be drawn by the game's fonts and has no plain "
+        "ASCII form");
+}
+
+TEST(html_entities, decodes_named_and_numeric_references) {
+    struct {
+        const char* in;
+        const char* out;
+        std::vector<std::string> unknown;
+    } cases[] = {
+        {"&quot;Fe&quot; &amp; &#039;Cu&#039;", "\"Fe\" & 'Cu'", {}},
+        {"Fr&eacute;d&eacute;ric H&auml;ndel &szlig; &AElig;", "Fr\u00e9d\u00e9ric H\u00e4ndel \u00df \u00c6", {}},
+        {"&#8230; &#x2019; &#X41; &hellip; &rsquo;", "\u2026 \u2019 A \u2026 \u2019", {}},
+        {"&amp;amp;", "&amp;", {}},  // decoded once
+        {"AT&T &c & ; &;", "AT&T &c & ; &;", {}},
+        {"&#; &#x; &#0; &#1114112; &#xD800; &#12a;", "&#; &#x; &#0; &#1114112; &#xD800; &#12a;", {}},
+        {"&bogus; &bogus; &nope;", "&bogus; &bogus; &nope;", {"&bogus;", "&nope;"}},
+        {"&", "&", {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        std::vector<std::string> unknown;
+        EXPECT_EQ(decode_entities(c.in, unknown), c.out);
+        EXPECT_EQ(unknown, c.unknown);
+    }
+}
+
+TEST(json, reads_values_with_their_places) {
+    json::value v;
+    json::error e;
+    ASSERT_TRUE(
+        json::parse("\xEF\xBB\xBF{\"a\": [1, -2.5e1, true, null],\n  \"s\": \"x\\\"\\n\\u00e9\\ud83d\\ude00\"}", v, e))
+        << e.text;
+    ASSERT_EQ(v.kind, json::value::object);
+    const json::value* a = v.get("a");
+    ASSERT_TRUE(a && a->kind == json::value::array && a->items.size() == 4);
+    EXPECT_EQ(a->items[1].n, -25);
+    EXPECT_TRUE(a->items[2].b);
+    EXPECT_EQ(a->items[3].kind, json::value::null);
+    const json::value* s = v.get("s");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->s, "x\"\n\u00e9\U0001F600");
+    EXPECT_EQ(s->line, 2);
+    EXPECT_EQ(s->column, 8);
+    EXPECT_EQ(v.get("missing"), nullptr);
+}
+
+TEST(json, refuses_what_is_not_json_and_says_where) {
+    struct {
+        std::string in;
+        int line, column;
+    } cases[] = {
+        {"", 1, 1},          {"[1,\n2,]", 2, 3},    {"{\"a\" 1}", 1, 6},     {"{a: 1}", 1, 2},
+        {"[01]", 1, 2},      {"[1.]", 1, 2},        {"[-]", 1, 2},           {"\"\\x\"", 1, 4},
+        {"\"\\u12\"", 1, 4}, {"\"\\udc00\"", 1, 8}, {"\"tab\there\"", 1, 5}, {"[tru]", 1, 2},
+        {"[] x", 1, 4},      {"\"\xff\"", 1, 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        json::value v;
+        json::error e;
+        EXPECT_FALSE(json::parse(c.in, v, e));
+        EXPECT_FALSE(e.text.empty());
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.column, c.column);
+    }
+}
+
+TEST(json, nesting_is_bounded) {
+    json::value v;
+    json::error e;
+    std::string deep = std::string(json::max_depth, '[') + std::string(json::max_depth, ']');
+    EXPECT_TRUE(json::parse(deep, v, e)) << e.text;
+    std::string deeper = std::string(json::max_depth + 1, '[') + std::string(json::max_depth + 1, ']');
+    EXPECT_FALSE(json::parse(deeper, v, e));
+    EXPECT_EQ(e.column, json::max_depth + 1);
+    EXPECT_FALSE(json::parse(std::string(1 << 20, '['), v, e));
+}
+
+TEST(csv, reads_records_as_rfc_4180_has_them) {
+    struct {
+        const char* what;
+        std::string in;
+        std::vector<std::vector<std::string>> records;
+        std::vector<int> lines;  // of each record's first field
+        int problems = 0;
+    } cases[] = {
+        {"plain", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {"CR LF, no final line end", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {"a byte order mark",
+         "\xEF\xBB\xBF"
+         "a,b\n",
+         {{"a", "b"}},
+         {1}},
+        {"quoted commas and quotes", "\"a,b\",\"say \"\"hi\"\"\"\n", {{"a,b", "say \"hi\""}}, {1}},
+        {"line breaks in quotes", "\"one\r\ntwo\",x\ny,z\n", {{"one\r\ntwo", "x"}, {"y", "z"}}, {1, 3}},
+        {"empty fields", ",,\n\"\",a,\n", {{"", "", ""}, {"", "a", ""}}, {1, 2}},
+        {"an empty line", "a\n\nb\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
+        {"a lone CR ends a record", "a\rb\n", {{"a"}, {"b"}}, {1, 2}},
+        {"a trailing comma at the end", "a,", {{"a", ""}}, {1}},
+        {"text after a closing quote", "\"a\"b,c\n", {{"ab", "c"}}, {1}, 1},
+        {"a quote never closed", "a,\"b\nc", {{"a", "b\nc"}}, {1}, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<problem> problems;
+        std::vector<std::vector<csv_field>> records = read_csv(c.in, problems);
+        std::vector<std::vector<std::string>> texts;
+        std::vector<int> lines;
+        for (const auto& r : records) {
+            texts.emplace_back();
+            for (const csv_field& f : r) texts.back().push_back(f.text);
+            lines.push_back(r.front().line);
+        }
+        EXPECT_EQ(texts, c.records);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(static_cast<int>(problems.size()), c.problems);
+    }
+}
+
+TEST(opentdb, tells_its_encodings_apart) {
+    struct {
+        std::vector<std::string> fields;
+        const char* encoding;
+    } cases[] = {
+        {{"multiple", "easy", "Who wrote &quot;Emma&quot;?", "Austen"}, "html"},
+        {{"bXVsdGlwbGU=", "ZWFzeQ==", "V2hvIHdyb3RlICJFbW1hIj8=", "QXVzdGVu"}, "base64"},
+        // Plain words that happen to be valid base64 are not taken for it.
+        {{"multiple", "easy", "abcd", "Austen"}, "html"},
+        {{"multiple", "easy", "Who%20wrote%20%22Emma%22%3F", "Austen"}, "url3986"},
+        {{"multiple", "easy", "Who+wrote+%22Emma%22%3F", "Austen"}, "legacy"},
+        {{"multiple", "easy", "Who wrote 100%?", "Austen"}, "html"},
+        {{}, "html"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(detect_encoding(c.fields), c.encoding);
+    }
+    std::string out;
+    EXPECT_TRUE(decode_field("Q2Fmw6k=", "base64", out));
+    EXPECT_EQ(out, "Caf\u00e9");
+    EXPECT_FALSE(decode_field("Q2Fm6Q==", "base64", out));  // Latin-1 inside
+    EXPECT_FALSE(decode_field("abc", "base64", out));
+    EXPECT_FALSE(decode_field("a=bc", "base64", out));
+    EXPECT_TRUE(decode_field("Caf%C3%A9", "url3986", out));
+    EXPECT_EQ(out, "Caf\u00e9");
+    EXPECT_FALSE(decode_field("100%", "url3986", out));
+    EXPECT_FALSE(decode_field("%G1", "url3986", out));
+    EXPECT_FALSE(decode_field("a b", "url3986", out));
+}
