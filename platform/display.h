@@ -14,12 +14,16 @@ extern std::uint8_t memory[height][width];
 // Bumped on every change the player could see: pixels or palette.
 extern std::uint64_t generation;
 
-// Writes one pixel; anything outside the screen is dropped.
+// Writes one pixel; anything outside the screen is dropped. Rewriting a
+// pixel with its own colour changes nothing the player could see.
 inline void write(int x, int y, int colour) {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
         static_cast<unsigned>(y) < static_cast<unsigned>(height)) {
-        memory[y][x] = static_cast<std::uint8_t>(colour & 15);
-        ++generation;
+        std::uint8_t c = static_cast<std::uint8_t>(colour & 15);
+        if (memory[y][x] != c) {
+            memory[y][x] = c;
+            ++generation;
+        }
     }
 }
 

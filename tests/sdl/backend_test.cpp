@@ -88,7 +88,7 @@ TEST_F(sdl_backend, presents_at_most_once_a_refresh_and_a_held_frame_by_the_next
     int before = b.screen.presents;
     std::int64_t start = b.now_us();
     for (int n = 0; b.now_us() - start < 200000; ++n) {
-        display::write(n % 640, 10, n % 16);
+        display::write(n % 640, 10, (n % 640 + n / 640 + 1) % 16);  // a new colour each pass
         b.pump();
     }
     int shown = b.screen.presents - before;
