@@ -19,7 +19,9 @@ bool open_audio(audio& a) {
     quiet_stderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
+    // A square wave of a few kilohertz at most: half the usual rate is plenty, and
+    // halves the audio thread's wake-ups.
+    want.freq = 22050;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
