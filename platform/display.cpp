@@ -7,6 +7,14 @@ namespace display {
 
 std::uint8_t memory[height][width];
 std::uint64_t generation = 0;
+int dirty_top = 0, dirty_bottom = height - 1;
+
+void take_dirty(int& top, int& bottom) {
+    top = dirty_top;
+    bottom = dirty_bottom;
+    dirty_top = height;
+    dirty_bottom = -1;
+}
 std::uint8_t registers[16];
 std::uint8_t dac[256][3];
 
@@ -21,11 +29,13 @@ void reset_palette() {
         dac[i][2] = static_cast<std::uint8_t>((i & 1) * 42 + ((i >> 3) & 1) * 21);
     }
     ++generation;
+    mark_all_dirty();
 }
 
 void clear_memory() {
     std::memset(memory, 0, sizeof memory);
     ++generation;
+    mark_all_dirty();
 }
 
 void colours_rgb(std::uint32_t out[16]) {

@@ -13,6 +13,13 @@ extern std::uint8_t memory[height][width];
 
 // Bumped on every change the player could see: pixels or palette.
 extern std::uint64_t generation;
+// The rows changed since a presenter last took them; top > bottom when none.
+extern int dirty_top, dirty_bottom;
+inline void mark_all_dirty() {
+    dirty_top = 0;
+    dirty_bottom = height - 1;
+}
+void take_dirty(int& top, int& bottom);
 
 // Writes one pixel; anything outside the screen is dropped. Rewriting a
 // pixel with its own colour changes nothing the player could see.
@@ -23,6 +30,8 @@ inline void write(int x, int y, int colour) {
         if (memory[y][x] != c) {
             memory[y][x] = c;
             ++generation;
+            if (y < dirty_top) dirty_top = y;
+            if (y > dirty_bottom) dirty_bottom = y;
         }
     }
 }

@@ -126,6 +126,7 @@ void setrgbpalette(int colornum, int red, int green, int blue) {
     display::dac[colornum][1] = static_cast<std::uint8_t>(green & 63);
     display::dac[colornum][2] = static_cast<std::uint8_t>(blue & 63);
     ++display::generation;
+    display::mark_all_dirty();
 }
 
 void setviewport(int left, int top, int right, int bottom, int clip) {

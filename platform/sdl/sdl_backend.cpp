@@ -173,7 +173,7 @@ bool backend::handle(const SDL_Event& e) {
 void backend::motion(int xrel, int yrel) {
     int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
     SDL_GetWindowSize(screen.window, &win_w, &win_h);
-    if (!screen.renderer || SDL_GetRendererOutputSize(screen.renderer, &out_w, &out_h) != 0) return;
+    if (!output_size(screen, out_w, out_h)) return;
     int s = frame_scale(screen);
     int mx = 0, my = 0;
     to_mickeys(mickeys, xrel, yrel, out_w, win_w * s, out_h, win_h * s, mx, my);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,6 +40,7 @@ bool drawn_by_cpu(SDL_Renderer* r) {
     return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") || std::strstr(n, "Software Rasterizer");
 }
 
+// A renderer, or null when the window's own surface serves better.
 SDL_Renderer* make_renderer(SDL_Window* w) {
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
     const char* chosen = std::getenv("SDL_RENDER_DRIVER");
@@ -46,11 +48,51 @@ SDL_Renderer* make_renderer(SDL_Window* w) {
         SDL_DestroyRenderer(r);
         r = nullptr;
     }
-    if (!r) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (!r) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return r;
+}
+
+// Scales frame rows top..bottom into the surface at scale s, offset (ox, oy).
+void draw_rows(SDL_Surface* surf, int s, int ox, int oy, int top, int bottom) {
+    std::uint32_t rgb[16], lut[16];
+    display::colours_rgb(rgb);
+    for (int c = 0; c < 16; ++c)
+        lut[c] = SDL_MapRGB(surf->format, static_cast<Uint8>(rgb[c] >> 16), static_cast<Uint8>(rgb[c] >> 8),
+                            static_cast<Uint8>(rgb[c]));
+    for (int y = top; y <= bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surf->pixels) +
+                                                     static_cast<std::ptrdiff_t>(oy + y * s) * surf->pitch) + ox;
+        const std::uint8_t* src = display::memory[y];
+        for (int x = 0, o = 0; x < display::width; ++x)
+            for (int k = 0; k < s; ++k) row[o++] = lut[src[x] & 15];
+        for (int k = 1; k < s; ++k)
+            std::memcpy(reinterpret_cast<Uint8*>(row) + static_cast<std::ptrdiff_t>(k) * surf->pitch, row,
+                        static_cast<std::size_t>(display::width) * s * 4);
+    }
+}
+
+void present_on_surface(video& v) {
+    SDL_Surface* surf = SDL_GetWindowSurface(v.window);
+    int top = 0, bottom = 0;
+    display::take_dirty(top, bottom);
+    if (!surf || surf->format->BytesPerPixel != 4) return;
+    int s = std::max(1, std::min(surf->w / display::width, surf->h / display::height));
+    int ox = (surf->w - display::width * s) / 2, oy = (surf->h - display::height * s) / 2;
+    if (ox < 0 || oy < 0) return;
+    if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
+    if (v.stale) {
+        SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
+        draw_rows(surf, s, ox, oy, 0, display::height - 1);
+    } else if (top <= bottom) {
+        draw_rows(surf, s, ox, oy, top, bottom);
+    }
+    if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
+    if (v.stale) {
+        SDL_UpdateWindowSurface(v.window);
+    } else if (top <= bottom) {
+        SDL_Rect band{ox, oy + top * s, display::width * s, (bottom - top + 1) * s};
+        SDL_UpdateWindowSurfaceRects(v.window, &band, 1);
+    }
 }
 
 }  // namespace
@@ -80,7 +122,8 @@ bool open_video(video& v) {
     if (v.renderer)
         v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, display::width,
                                       display::height);
-    if (!v.texture) {
+    v.on_surface = v.window && !v.renderer && SDL_GetWindowSurface(v.window);
+    if (!v.texture && !v.on_surface) {
         close_video(v);
         return false;
     }
@@ -102,24 +145,47 @@ void close_video(video& v) {
     v.texture = nullptr;
     v.renderer = nullptr;
     v.window = nullptr;
+    v.on_surface = false;
     if (was_open) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool frame_pending(const video& v) { return v.texture && (v.stale || v.shown_generation != display::generation); }
+bool frame_pending(const video& v) {
+    return (v.texture || v.on_surface) && (v.stale || v.shown_generation != display::generation);
+}
 
 bool present_due(const video& v, std::int64_t now_us) {
     return frame_pending(v) && (v.presents == 0 || now_us - v.last_present_us >= v.frame_us);
 }
 
+bool output_size(const video& v, int& w, int& h) {
+    if (v.renderer) return SDL_GetRendererOutputSize(v.renderer, &w, &h) == 0;
+    if (v.on_surface)
+        if (SDL_Surface* surf = SDL_GetWindowSurface(v.window)) {
+            w = surf->w;
+            h = surf->h;
+            return true;
+        }
+    return false;
+}
+
 int frame_scale(const video& v) {
     int w = 0, h = 0;
-    if (!v.renderer || SDL_GetRendererOutputSize(v.renderer, &w, &h) != 0) return 1;
+    if (!output_size(v, w, h)) return 1;
     return std::max(1, std::min(w / display::width, h / display::height));
 }
 
 void present(video& v, std::int64_t now_us) {
-    if (!v.texture) return;
+    if (!v.texture && !v.on_surface) return;
     const std::int64_t start_us = stats_on() ? stats_now_us() : 0;
+    if (v.on_surface) {
+        present_on_surface(v);
+        if (stats_on()) stats_present(start_us, start_us, stats_now_us());
+        v.shown_generation = display::generation;
+        v.stale = false;
+        v.last_present_us = now_us;
+        ++v.presents;
+        return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(v.texture, nullptr, &pixels, &pitch) == 0) {

@@ -13,6 +13,9 @@ struct video {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // Without a renderer worth having (GL drawn by the CPU), the frame is scaled
+    // straight into the window's surface, and only the rows that changed are sent.
+    bool on_surface = false;
     std::int64_t frame_us = 16667;  // one display refresh
     std::int64_t last_present_us = 0;
     std::uint64_t shown_generation = 0;
@@ -32,7 +35,9 @@ bool frame_pending(const video& v);
 bool present_due(const video& v, std::int64_t now_us);
 void present(video& v, std::int64_t now_us);
 
-// The current whole-number scale, from the renderer's real pixel size.
+// The window's real size in pixels.
+bool output_size(const video& v, int& w, int& h);
+// The current whole-number scale, from the window's real pixel size.
 int frame_scale(const video& v);
 void toggle_fullscreen(video& v);
 // The display's refresh rate changed, or the window moved to another display.
