@@ -60,10 +60,10 @@ void sort_by_line(std::vector<problem>& problems) {
 void print(const std::string& file, std::vector<problem>& problems, std::FILE* to) {
     sort_by_line(problems);
     for (const problem& p : problems) {
-        std::string at = file;
-        if (p.line > 0) at += ":" + std::to_string(p.line);
-        if (p.line > 0 && p.column > 0) at += ":" + std::to_string(p.column);
-        std::fprintf(to, "%s: %s: %s\n", at.c_str(), p.warning ? "warning" : "error", p.text.c_str());
+        std::fputs(file.c_str(), to);
+        if (p.line > 0) std::fprintf(to, ":%d", p.line);
+        if (p.line > 0 && p.column > 0) std::fprintf(to, ":%d", p.column);
+        std::fprintf(to, ": %s: %s\n", p.warning ? "warning" : "error", p.text.c_str());
     }
 }
 
