@@ -171,7 +171,7 @@ struct reader {
                     skip_space();
                     if (at >= text.size() || text[at] != ':') return fail("':' expected after a member name");
                     ++at;
-                    v.members.emplace_back(std::move(name), value{});
+                    v.members.push_back({std::move(name), value{}});
                     if (!parse_value(v.members.back().second, depth + 1)) return false;
                 } else {
                     v.items.emplace_back();

@@ -2,10 +2,11 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace json {
+
+struct member;
 
 struct value {
     enum kind_t { null, boolean, number, string, array, object } kind = null;
@@ -13,11 +14,17 @@ struct value {
     double n = 0;
     std::string s;                                       // string
     std::vector<value> items;                            // array
-    std::vector<std::pair<std::string, value>> members;  // object, in file order
+    std::vector<member> members;                         // object, in file order
     int line = 0, column = 0;                            // where it starts, from 1
 
     // The first member called `key`, or null (also when this is no object).
     const value* get(std::string_view key) const;
+};
+
+// A pair of its own: a pair's value must be complete where it is named.
+struct member {
+    std::string first;
+    value second;
 };
 
 constexpr int max_depth = 64;

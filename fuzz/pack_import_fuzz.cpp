@@ -1,0 +1,60 @@
+// marvolan-pack's importers: GIFT, Aiken, Open Trivia DB (JSON, in each of
+// its encodings) and CSV. The first byte picks the format, the rest is the
+// file. What is imported is game text, and exports and builds without harm.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "tools/pack/aiken.h"
+#include "tools/pack/check.h"
+#include "tools/pack/csv.h"
+#include "tools/pack/formats.h"
+#include "tools/pack/gift.h"
+#include "tools/pack/import.h"
+#include "tools/pack/opentdb.h"
+#include "tools/pack/qse.h"
+
+namespace pack_import_fuzz {
+
+int one_input(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::vector<problem> problems;
+    pack p;
+    switch (data[0] % 8) {
+    case 0: p = import_gift(bytes, problems); break;
+    case 1: p = import_aiken(bytes, problems); break;
+    case 2: p = import_csv(bytes, problems); break;
+    default: {
+        static const char* const encodings[] = {"auto", "html", "url3986", "legacy", "base64"};
+        import_options o;
+        o.encoding = encodings[(data[0] % 8 - 3) % 5];
+        o.stages = data[0] & 0x80 ? "category" : "difficulty";
+        p = import_opentdb(bytes, o, problems);
+        break;
+    }
+    }
+    for (const stage& s : p.stages)
+        for (const block& b : s.blocks)
+            for (const source_line& l : b.lines)
+                for (char c : l.text)
+                    if (c < 32 || c > 126) fuzz_support::broken("imported text the fonts cannot draw");
+    std::vector<problem> notes;
+    for (format f : {format::gift, format::aiken, format::csv}) export_pack(p, f, notes);
+    std::vector<problem> checks;
+    check_structure(p, checks);
+    check_content(p, checks);
+    make_qse(p);
+    return 0;
+}
+
+}  // namespace pack_import_fuzz
+
+#ifndef MARVOLAN_FUZZ_NO_MAIN
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return pack_import_fuzz::one_input(data, size);
+}
+#endif
