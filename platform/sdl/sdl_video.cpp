@@ -71,7 +71,8 @@ void draw_rows(SDL_Surface* surf, int s, int ox, int oy, int top, int bottom) {
     }
 }
 
-void present_on_surface(video& v) {
+// `drawn_us` (for the stats) is when the rows are in the surface, before it is shown.
+void present_on_surface(video& v, std::int64_t& drawn_us) {
     SDL_Surface* surf = SDL_GetWindowSurface(v.window);
     int top = 0, bottom = 0;
     display::take_dirty(top, bottom);
@@ -87,6 +88,7 @@ void present_on_surface(video& v) {
         draw_rows(surf, s, ox, oy, top, bottom);
     }
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
+    if (stats_on()) drawn_us = stats_now_us();
     if (v.stale) {
         SDL_UpdateWindowSurface(v.window);
     } else if (top <= bottom) {
@@ -178,8 +180,9 @@ void present(video& v, std::int64_t now_us) {
     if (!v.texture && !v.on_surface) return;
     const std::int64_t start_us = stats_on() ? stats_now_us() : 0;
     if (v.on_surface) {
-        present_on_surface(v);
-        if (stats_on()) stats_present(start_us, start_us, stats_now_us());
+        std::int64_t drawn_us = start_us;
+        present_on_surface(v, drawn_us);
+        if (stats_on()) stats_present(start_us, drawn_us, stats_now_us());
         v.shown_generation = display::generation;
         v.stale = false;
         v.last_present_us = now_us;

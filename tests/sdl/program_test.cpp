@@ -153,7 +153,8 @@ TEST_F(sdl_program, shows_the_frames_the_game_draws_and_ends_with_0_at_escape) {
     EXPECT_EQ(run(x.with("xdotool key --window " + id + " Down")).code, 0);
     EXPECT_EQ(until_shown(x, id, down_rgb, 10000), 0) << "the window never showed the hand moved down";
 
-    EXPECT_EQ(run(x.with("xdotool key --window " + id + " Escape")).code, 0);
+    // The window may be gone before xdotool sends the key release, so its exit code says nothing.
+    run(x.with("xdotool key --window " + id + " Escape"));
     ASSERT_TRUE(p.ended_within(10000));
     EXPECT_EQ(p.code, 0) << slurp(p.err_path);
 }
