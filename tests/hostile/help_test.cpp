@@ -14,7 +14,7 @@ TEST_F(hostile_help, binary_junk_shows_and_the_menu_comes_back) {
     write("help.txt", junk);
     play(hostile::through_help("150 shot " + shot_file("help.png") + "\n"));
     expect_clean_end();
-    hostile::shot s;
+    shot s;
     ASSERT_TRUE(s.read(shot_file("help.png")));
     EXPECT_GT(s.count(hostile::white, 0, 0, 200, 24), 100);  // the title
 }

@@ -23,7 +23,7 @@ TEST_F(hostile_questions, a_line_of_100000_characters_is_played_in_pieces) {
     write("qse", line + "\r\n" + read("qse"));
     play(hostile::play_through("400 shot " + shot_file("question.png") + "\n"));
     expect_clean_end();
-    hostile::shot s;
+    shot s;
     ASSERT_TRUE(s.read(shot_file("question.png")));
     EXPECT_GT(s.count(hostile::white, 0, 70, 610, 170), 1000);  // the question window is full of text
 }

@@ -21,7 +21,7 @@ TEST_F(hostile_scores, a_file_of_10000_lines_is_read_for_its_first_ten) {
     const std::string table = read("scores");
     EXPECT_TRUE(hostile::valid_table(table));
     EXPECT_EQ(table.substr(0, 4), "QQQ ");
-    hostile::shot s;
+    shot s;
     ASSERT_TRUE(s.read(shot_file("table.png")));
     EXPECT_EQ(s.count(hostile::white, 0, 430, 639, 479), 0);  // no rows run off the screen
 }
@@ -54,7 +54,7 @@ TEST_F(hostile_scores, the_score_screen_shows_a_damaged_file_and_leaves_it_alone
          "\n200 key Escape\n250 key Escape\n");
     expect_clean_end();
     EXPECT_EQ(read("scores"), lines);
-    hostile::shot s;
+    shot s;
     ASSERT_TRUE(s.read(shot_file("table.png")));
     EXPECT_GT(s.count(hostile::white, 230, 80, 360, 400), 1000);
 }

@@ -12,7 +12,7 @@ TEST_F(hostile_sprites, an_empty_sprite_file_shows_a_white_square) {
     write("hand.bmp", "");
     play(hostile::play_through("100 shot " + shot_file("go.png") + "\n"));
     expect_clean_end();
-    hostile::shot s;
+    shot s;
     ASSERT_TRUE(s.read(shot_file("go.png")));
     EXPECT_EQ(s.count(hostile::white, 585, 15, 634, 64), 2500);  // the hand at the go button
 }
@@ -26,7 +26,7 @@ TEST_F(hostile_sprites, a_sprite_file_of_10_mb_reads_only_its_sprite) {
     for (const char* name : {"hand.bmp", "go.bmp", "strawb.bmp"}) write(name, read(name) + tail);
     play(hostile::play_through("100 shot " + shot_file("go.png") + "\n"));
     expect_clean_end();
-    hostile::shot usual, s;
+    shot usual, s;
     ASSERT_TRUE(usual.read(shot_file("usual.png")));
     ASSERT_TRUE(s.read(shot_file("go.png")));
     EXPECT_TRUE(usual.rgb == s.rgb);

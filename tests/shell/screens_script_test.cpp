@@ -8,27 +8,12 @@
 #include <vector>
 
 #include "platform/png.h"
+#include "support/shot.h"
 #include "support/run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct shot {
-    std::vector<std::uint8_t> rgb;
-    int w = 0, h = 0;
-    bool read(const fs::path& p) { return png::read_rgb(p.string(), rgb, w, h) && w == 640 && h == 480; }
-    std::uint32_t at(int x, int y) const {
-        const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
-        return static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
-    }
-    int count(std::uint32_t colour, int left, int top, int right, int bottom) const {
-        int n = 0;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x) n += at(x, y) == colour;
-        return n;
-    }
-};
 
 // 6-bit palette components as the frame shows them.
 std::uint32_t rgb6(int r, int g, int b) {
