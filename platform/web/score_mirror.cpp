@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
+
+#include "scores/score_file.h"
+#include "scores/score_table.h"
 
 namespace {
 
@@ -29,6 +33,45 @@ EM_JS(int, stored_write, (const char* key, const char* data, int size), {
     return Module.marvolan.storage_set(UTF8ToString(key), HEAPU8.subarray(data, data + size)) ? 1 : 0;
 });
 
+// The table's lock, shared by every tab of the page (the Web Locks API).
+EM_ASYNC_JS(void, storage_lock, (), { await Module.marvolan.storage_lock(); });
+EM_JS(void, storage_unlock, (), { Module.marvolan.storage_unlock(); });
+
+// What the storage holds now; false when nothing (or too much) is stored.
+bool read_stored(std::string& bytes) {
+    int size = stored_size(storage_key);
+    if (size < 0 || size > largest) return false;
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    stored_read(storage_key, bytes.data(), size);
+    return true;
+}
+
+bool read_file(const std::string& name, std::string& bytes) {
+    bytes.clear();
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return false;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    std::fclose(f);
+    return true;
+}
+
+bool write_file(const std::string& name, const std::string& bytes) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The clean records of a table's bytes.
+int records_of(const std::string& bytes, score_record* out, int max) {
+    const char* scratch = "/tmp/marvolan-scores-merge";
+    if (!write_file(scratch, bytes)) return 0;
+    int n = read_score_records(scratch, out, max);
+    std::remove(scratch);
+    return n;
+}
+
 }  // namespace
 
 namespace web {
@@ -47,40 +90,61 @@ score_mirror::stamp score_mirror::look() const {
 }
 
 void score_mirror::restore() {
-    int size = stored_size(storage_key);
-    if (size >= 0 && size <= largest) {
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        stored_read(storage_key, bytes.data(), size);
-        if (FILE* f = std::fopen(file.c_str(), "wb")) {
-            bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-            if (std::fclose(f) == 0 && ok) {
-                stored = std::move(bytes);
-                have_stored = true;
-            }
-        }
+    std::string bytes;
+    if (read_stored(bytes) && (have_stored && bytes == stored ? true : write_file(file, bytes))) {
+        stored = std::move(bytes);
+        have_stored = true;
     }
     seen = look();
 }
 
-void score_mirror::save_if_changed() {
+std::string score_mirror::merge(const std::string& fresh, const std::string& base, const std::string& ours) {
+    score_record before[num_scores], after[num_scores];
+    int n_before = records_of(base, before, num_scores);
+    int n_after = records_of(ours, after, num_scores);
+    score_record table[num_scores];
+    const char* scratch = "/tmp/marvolan-scores-fresh";
+    write_file(scratch, fresh);
+    read_score_table(scratch, table);
+    std::remove(scratch);
+    // Each entry of ours not matched by one of the base is new here.
+    bool matched[num_scores] = {};
+    for (int a = 0; a < n_after; ++a) {
+        bool old = false;
+        for (int b = 0; b < n_before && !old; ++b)
+            if (!matched[b] && before[b].score == after[a].score &&
+                std::strcmp(before[b].initials, after[a].initials) == 0)
+                matched[b] = old = true;
+        if (!old && qualifies(table, after[a].score)) insert_score(table, after[a].initials, after[a].score);
+    }
+    std::string bytes;
+    if (!write_score_table(file.c_str(), table) || !read_file(file, bytes)) return ours;
+    return bytes;
+}
+
+void score_mirror::save_if_changed(bool may_wait) {
     stamp now = look();
     if (now == seen) return;
     seen = now;
     if (!now.exists || now.size > static_cast<std::uint64_t>(largest)) return;
     std::string bytes;
-    if (FILE* f = std::fopen(file.c_str(), "rb")) {
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
-        std::fclose(f);
-    } else {
-        return;
-    }
+    if (!read_file(file, bytes)) return;
     if (have_stored && bytes == stored) return;
+    if (may_wait) {
+        storage_lock();
+        std::string fresh;
+        // Another tab stored a table since this one last saw the storage: ours goes into it.
+        if (read_stored(fresh) && have_stored && fresh != stored) {
+            bytes = merge(fresh, stored, bytes);
+            seen = look();
+        }
+    }
     if (stored_write(storage_key, bytes.data(), static_cast<int>(bytes.size()))) {
         stored = std::move(bytes);
         have_stored = true;
         ++saves;
     }
+    if (may_wait) storage_unlock();
 }
 
 }  // namespace web

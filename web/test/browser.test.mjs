@@ -26,7 +26,7 @@ const blue_grey = rgb(15, 15, 30), red = rgb(60, 0, 0), white = rgb(63, 63, 63);
 
 // Runs in the page: what the canvas shows in a box, corners inclusive.
 function inspect([x0, y0, x1, y1, want]) {
-  const d = document.getElementById('canvas').getContext('2d', { willReadFrequently: true })
+  const d = window.marvolan.frame.getContext('2d', { willReadFrequently: true })
     .getImageData(x0, y0, x1 - x0 + 1, y1 - y0 + 1).data;
   let matching = 0, lit = 0, hash = 0;
   for (let i = 0; i < d.length; i += 4) {
@@ -57,7 +57,7 @@ const some_lit = (page, x0, y0, x1, y1) => async () => (await box(page, x0, y0, 
 const none_lit = (page, x0, y0, x1, y1) => async () => (await box(page, x0, y0, x1, y1)).lit === 0;
 
 async function save_frame(page, name) {
-  const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+  const url = await page.evaluate(() => window.marvolan.frame.toDataURL('image/png'));
   mkdirSync(shots, { recursive: true });
   writeFileSync(join(shots, name), Buffer.from(url.split(',')[1], 'base64'));
 }
