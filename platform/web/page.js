@@ -172,6 +172,8 @@ Module.marvolan = (function () {
   function view(screen, entry, entries) {
     stats.view = { screen: screen, entry: entry, entries: entries };
   }
+  // No mouse events made up from the touch: their press would take the focus back.
+  canvas.addEventListener('touchend', function (e) { e.preventDefault(); });
   canvas.addEventListener('pointerup', function (e) {
     if (e.pointerType === 'mouse') return;
     unlock_audio();

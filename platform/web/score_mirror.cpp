@@ -72,6 +72,25 @@ int records_of(const std::string& bytes, score_record* out, int max) {
     return n;
 }
 
+// How many records of `ours` the table `base` does not have.
+int added(const std::string& base, const std::string& ours, score_record* out = nullptr) {
+    score_record before[num_scores], after[num_scores];
+    int n_before = records_of(base, before, num_scores);
+    int n_after = records_of(ours, after, num_scores);
+    bool matched[num_scores] = {};
+    int n = 0;
+    for (int a = 0; a < n_after; ++a) {
+        bool old = false;
+        for (int b = 0; b < n_before && !old; ++b)
+            if (!matched[b] && before[b].score == after[a].score &&
+                std::strcmp(before[b].initials, after[a].initials) == 0)
+                matched[b] = old = true;
+        if (!old && out) out[n] = after[a];
+        n += !old;
+    }
+    return n;
+}
+
 }  // namespace
 
 namespace web {
@@ -91,32 +110,27 @@ score_mirror::stamp score_mirror::look() const {
 
 void score_mirror::restore() {
     std::string bytes;
-    if (read_stored(bytes) && (have_stored && bytes == stored ? true : write_file(file, bytes))) {
-        stored = std::move(bytes);
+    if (read_stored(bytes) && ((have_stored && bytes == stored) || write_file(file, bytes))) {
+        stored = bytes;
         have_stored = true;
+    }
+    if (read_file(file, bytes)) {
+        constexpr std::size_t most_versions = 16;
+        if (versions.size() == most_versions) versions.erase(versions.begin() + 1);
+        versions.push_back(std::move(bytes));
     }
     seen = look();
 }
 
 std::string score_mirror::merge(const std::string& fresh, const std::string& base, const std::string& ours) {
-    score_record before[num_scores], after[num_scores];
-    int n_before = records_of(base, before, num_scores);
-    int n_after = records_of(ours, after, num_scores);
-    score_record table[num_scores];
+    score_record table[num_scores], news[num_scores];
     const char* scratch = "/tmp/marvolan-scores-fresh";
     write_file(scratch, fresh);
     read_score_table(scratch, table);
     std::remove(scratch);
-    // Each entry of ours not matched by one of the base is new here.
-    bool matched[num_scores] = {};
-    for (int a = 0; a < n_after; ++a) {
-        bool old = false;
-        for (int b = 0; b < n_before && !old; ++b)
-            if (!matched[b] && before[b].score == after[a].score &&
-                std::strcmp(before[b].initials, after[a].initials) == 0)
-                matched[b] = old = true;
-        if (!old && qualifies(table, after[a].score)) insert_score(table, after[a].initials, after[a].score);
-    }
+    int n = added(base, ours, news);
+    for (int i = 0; i < n; ++i)
+        if (qualifies(table, news[i].score)) insert_score(table, news[i].initials, news[i].score);
     std::string bytes;
     if (!write_score_table(file.c_str(), table) || !read_file(file, bytes)) return ours;
     return bytes;
@@ -133,15 +147,30 @@ void score_mirror::save_if_changed(bool may_wait) {
     if (may_wait) {
         storage_lock();
         std::string fresh;
-        // Another tab stored a table since this one last saw the storage: ours goes into it.
-        if (read_stored(fresh) && have_stored && fresh != stored) {
-            bytes = merge(fresh, stored, bytes);
-            seen = look();
+        if (read_stored(fresh) && !versions.empty()) {
+            // The earliest of equals: a table read before another tab's entry
+            // came looks the same from here as one read after it, and the
+            // earlier base only adds what this tab added.
+            const std::string* base = &versions.front();
+            int least = added(*base, bytes);
+            for (const std::string& v : versions) {
+                int n = added(v, bytes);
+                if (n < least) {
+                    least = n;
+                    base = &v;
+                }
+            }
+            // Another tab stored a table since the program read its own: what it added goes into that one.
+            if (*base != fresh) {
+                bytes = merge(fresh, *base, bytes);
+                seen = look();
+            }
         }
     }
     if (stored_write(storage_key, bytes.data(), static_cast<int>(bytes.size()))) {
-        stored = std::move(bytes);
+        stored = bytes;
         have_stored = true;
+        versions.assign(1, std::move(bytes));
         ++saves;
     }
     if (may_wait) storage_unlock();

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace web {
 
@@ -39,6 +40,9 @@ private:
     stamp seen;
     std::string stored;  // what the storage holds, as far as we know
     bool have_stored = false;
+    // The tables the file held since it was last stored: the program read
+    // one of them, the one its new table differs from least.
+    std::vector<std::string> versions;
 };
 
 }  // namespace web

@@ -21,6 +21,7 @@ const expand = (c) => Math.floor((c * 255 + 31) / 63);
 const rgb = (r, g, b) => [expand(r), expand(g), expand(b)];
 export const black = rgb(0, 0, 0), dark_grey = rgb(20, 20, 20), light_green = rgb(20, 50, 5);
 export const blue_grey = rgb(15, 15, 30), red = rgb(60, 0, 0), white = rgb(63, 63, 63);
+export const mid_green = rgb(0, 30, 0), light_grey = rgb(35, 35, 35);
 
 // Runs in the page: what the game's frame shows in a box, corners inclusive.
 function inspect([x0, y0, x1, y1, want]) {
@@ -89,7 +90,8 @@ export async function hand_at(page, n) {
   }
   return true;
 }
-export const at_menu = (page) => async () => (await box(page, 127, 47, 510, 56, light_green)).matching === 0 &&
+// The front menu: its copyright line in mid green, a hand beside the entries.
+export const at_menu = (page) => async () => (await box(page, 0, 439, 639, 460, mid_green)).matching > 0 &&
                                              (await box(page, 310, 105, 359, 304)).lit > 0;
 
 // A row of the score screen: the initials box at (230, 50 + 30 r), 50 x 25.
