@@ -1,6 +1,6 @@
 // A copy of the program's directory with one file made hostile, the runner
 // played through it by a script, and what must hold afterwards: exit 0, no
-// file changed or added, and "scores" still a valid table.
+// file changed or added but the table's lock, and "scores" still a valid table.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -118,6 +118,8 @@ protected:
             seen[name] = true;
             auto was = before.find(name);
             if (was == before.end()) {
+                // The lock that rewrites of the table take stays, empty.
+                if (name == "scores.lock" && fs::file_size(e.path()) == 0) continue;
                 ADD_FAILURE() << "new file " << name;
                 continue;
             }
