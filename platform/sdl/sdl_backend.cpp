@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
 
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_keys.h"
@@ -43,6 +45,9 @@ backend::backend() : start(std::chrono::steady_clock::now()) {
         std::atexit(shut_down_at_exit);
     }
     active = this;
+    sdl::on_display_lost([](const char* why) {
+        if (active) active->display_lost(why);
+    });
 }
 
 backend::~backend() {
@@ -51,10 +56,28 @@ backend::~backend() {
 }
 
 void backend::shut_down() {
+    if (!screen.failure.empty()) {
+        // After the program's own lines, which end without a newline at the key wait.
+        std::fprintf(stderr,
+                     "\nmarvolan: no window could be opened (SDL: %s). Run it in a desktop session, with DISPLAY "
+                     "(X11) or WAYLAND_DISPLAY (Wayland) set, or play without a window with marvolan-headless.\n",
+                     screen.failure.c_str());
+        screen.failure.clear();
+    }
     write_stats();
     close_audio(sound);
     close_video(screen);
     SDL_Quit();
+}
+
+void backend::display_lost(const char* why) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "marvolan: the display went away (%s); the game ends. Scores saved before now are kept.\n",
+                 why);
+    std::fflush(stderr);
+    close_audio(sound);
+    write_stats();
+    std::_Exit(12);
 }
 
 std::int64_t backend::now_us() const {
@@ -174,9 +197,11 @@ void backend::motion(int xrel, int yrel) {
     int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
     SDL_GetWindowSize(screen.window, &win_w, &win_h);
     if (!output_size(screen, out_w, out_h)) return;
-    int s = frame_scale(screen);
+    // Game pixels per window unit: output pixels per unit, over output pixels per game pixel.
+    placement area = frame_placement(out_w, out_h);
     int mx = 0, my = 0;
-    to_mickeys(mickeys, xrel, yrel, out_w, win_w * s, out_h, win_h * s, mx, my);
+    to_mickeys(mickeys, xrel, yrel, out_w * display::width, win_w * area.w, out_h * display::height, win_h * area.h,
+               mx, my);
     if (mx || my) mouse::move(mx, my);
 }
 

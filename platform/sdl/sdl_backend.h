@@ -35,7 +35,12 @@ public:
     std::string program_path(const char* argv0) override;
 
     // Closes the window and the sound device and leaves SDL; safe to repeat.
+    // After a failed open_window, says once on standard error why and what to do.
     void shut_down();
+    // The display is gone: says so, stops the sound and ends the program with
+    // code 12 at once. Nothing is written but that line: a score table is
+    // only ever replaced whole, so the one on disk is the last one saved.
+    [[noreturn]] void display_lost(const char* why);
     // Microseconds since the back end started.
     std::int64_t now_us() const;
 
