@@ -103,7 +103,10 @@ void backend::wait_until(std::int64_t tick) {
 
 void backend::pump() {
     if (!screen.window) return;
-    drain_events();
+    // One look at a poll of the game's input (keyboard, then each mouse
+    // counter) is enough: asking the display again a few microseconds later
+    // finds nothing new and is most of what waiting at a menu costs.
+    if (now_us() - last_drain_us >= 1000) drain_events();
     std::int64_t now = now_us();
     if (present_due(screen, now)) present(screen, now);
 }
@@ -137,6 +140,7 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
 }
 
 bool backend::drain_events() {
+    last_drain_us = now_us();
     bool input = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -59,6 +59,7 @@ private:
     void motion(int xrel, int yrel);
 
     std::chrono::steady_clock::time_point start;
+    std::int64_t last_drain_us = -1000000;
 };
 
 }  // namespace sdl
