@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/mickeys.h"
 #include "platform/sdl/gamepad.h"
-#include "platform/sdl/mickeys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -18,6 +18,9 @@ union SDL_Event;
 struct _SDL_GameController;
 
 namespace sdl {
+
+using mouse::mickey_counter;
+using mouse::to_mickeys;
 
 class backend : public platform::backend {
 public:
