@@ -46,7 +46,7 @@ void BM_import_csv(benchmark::State& state) {
     const std::string bytes = big_csv();
     for (auto _ : state) {
         std::vector<problem> problems;
-        pack p = import_csv(bytes, problems);
+        pack p = import_csv(bytes, "bench", problems);
         benchmark::DoNotOptimize(p);
         if (count_questions(p) != questions) state.SkipWithError("questions lost");
     }
@@ -62,7 +62,7 @@ void BM_import_and_check_csv(benchmark::State& state) {
     screen s;
     for (auto _ : state) {
         std::vector<problem> problems;
-        pack p = import_csv(bytes, problems);
+        pack p = import_csv(bytes, "bench", problems);
         check_structure(p, problems);
         check_content(p, problems);
         check_layout(p, problems);

@@ -8,7 +8,7 @@
 
 #include "tools/pack/csv.h"
 #include "tools/pack/game_text.h"
-#include "tools/pack/html_entities.h"
+#include "tools/pack/html_text.h"
 #include "tools/pack/json.h"
 #include "tools/pack/opentdb.h"
 
@@ -81,7 +81,7 @@ TEST(html_entities, decodes_named_and_numeric_references) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.in);
         std::vector<std::string> unknown;
-        EXPECT_EQ(decode_entities(c.in, unknown), c.out);
+        EXPECT_EQ(html_text(c.in, unknown), c.out);
         EXPECT_EQ(unknown, c.unknown);
     }
 }
