@@ -64,7 +64,7 @@ icu::Transliterator* to_plain() {
     static std::unique_ptr<icu::Transliterator> t = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            "NFKC; Latin-ASCII; [:Default_Ignorable_Code_Point:] Remove; NFD; [:Nonspacing_Mark:] Remove; NFC",
+            "NFKC; [:Default_Ignorable_Code_Point:] Remove; Latin-ASCII; NFD; [:Nonspacing_Mark:] Remove; NFC",
             UTRANS_FORWARD, status));
         return U_SUCCESS(status) ? std::move(made) : nullptr;
     }();

@@ -89,8 +89,13 @@ public:
         if (std::size_t b = why.find("] "); b != std::string::npos) why.erase(0, b + 2);
         if (why.compare(0, 15, "parse error at ") == 0)
             if (std::size_t c = why.find(": "); c != std::string::npos) why.erase(0, c + 2);
-        // The lexer has read the character it stopped at.
-        fail(position > 0 ? position - 1 : 0, why);
+        // The lexer has read the character it stopped at; a number too large is told where it starts.
+        std::size_t at = position > 0 ? position - 1 : 0;
+        if (ex.id == 406) {
+            if (at < text.size() && !number_char(text[at]) && at > 0) --at;
+            while (at > 0 && number_char(text[at - 1])) --at;
+        }
+        fail(at, why);
         return false;
     }
 

@@ -142,7 +142,7 @@ int prepare(const reading& r, input& in) {
         keep_playable(in.p, take_options{r.per_stage, r.seed}, in.problems);
         check_stages(in.p, in.problems);
         check_duplicates(in.p, in.problems);
-        if (question_count(in.p) == 0)
+        if (question_count(in.p) == 0 && count(in.problems, false) == 0)
             in.problems.push_back({0, false, std::string("no question in the file, read as ") + format_title(in.f),
                                    0});
     }
