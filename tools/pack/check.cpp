@@ -214,7 +214,7 @@ bool is_number(const std::string& answer) {
     });
 }
 
-std::size_t common(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+std::size_t common(const std::vector<int>& a, const std::vector<int>& b) {
     std::size_t n = 0;
     for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
         if (a[i] == b[j]) {
@@ -232,8 +232,8 @@ std::size_t common(const std::vector<std::string>& a, const std::vector<std::str
 
 struct question_ref {
     const block* b;
-    std::vector<std::string> words;    // of the question, its content words
-    std::vector<std::string> answers;  // normal forms, sorted
+    std::vector<int> words;    // of the question, its content words, sorted
+    std::vector<int> answers;  // normal forms, sorted
 };
 
 // Pairs are found by what they must share (a rare word, a rare answer), so
@@ -242,22 +242,36 @@ class copy_finder {
 public:
     std::vector<question_ref> qs;
 
-    void run(std::vector<problem>& problems) {
-        std::unordered_map<std::string, int> word_count, answer_count;
-        for (const question_ref& q : qs) {
-            for (const std::string& w : q.words) ++word_count[w];
-            for (const std::string& a : q.answers) ++answer_count[a];
+    // Words and answers as numbers, each text its own.
+    int id(const std::string& text) { return ids.emplace(text, static_cast<int>(ids.size())).first->second; }
+
+    void add(const block& b) {
+        question_ref q{&b, {}, {}};
+        for (const std::string& w : content_words(b.lines[0].text)) q.words.push_back(id(w));
+        for (std::size_t a = 1; a < 5; ++a) q.answers.push_back(id("=" + normal_form(b.lines[a].text)));
+        for (auto* v : {&q.words, &q.answers}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
         }
-        std::unordered_map<std::string, std::vector<std::size_t>> by_word, by_answer;
+        qs.push_back(std::move(q));
+    }
+
+    void run(std::vector<problem>& problems) {
+        std::unordered_map<int, int> word_count, answer_count;
+        for (const question_ref& q : qs) {
+            for (int w : q.words) ++word_count[w];
+            for (int a : q.answers) ++answer_count[a];
+        }
+        std::unordered_map<int, std::vector<std::size_t>> by_word, by_answer;
         for (std::size_t i = 0; i < qs.size(); ++i) {
             const question_ref& q = qs[i];
             std::size_t earlier = std::string::npos;
             std::size_t same_answers = 0;
             // Much the same words (Dice 0.8, so Jaccard 2/3): one of the first
             // words by rarity must be shared.
-            std::vector<std::string> rare = rarest(q.words, word_count);
+            std::vector<int> rare = rarest(q.words, word_count);
             std::size_t word_prefix = q.words.empty() ? 0 : q.words.size() - (q.words.size() * 2 + 2) / 3 + 1;
-            std::vector<std::string> rare_answers = rarest(q.answers, answer_count);
+            std::vector<int> rare_answers = rarest(q.answers, answer_count);
             std::size_t answer_prefix = q.answers.size() >= 3 ? q.answers.size() - 3 + 1 : 0;
             int tries = 0;
             auto consider = [&](std::size_t j) {
@@ -294,11 +308,12 @@ public:
     }
 
 private:
-    static constexpr int max_tries = 2000;
+    static constexpr int max_tries = 300;  // candidates checked a question, at most
 
-    static std::vector<std::string> rarest(std::vector<std::string> v,
-                                           const std::unordered_map<std::string, int>& count) {
-        std::sort(v.begin(), v.end(), [&](const std::string& a, const std::string& b) {
+    std::unordered_map<std::string, int> ids;
+
+    static std::vector<int> rarest(std::vector<int> v, const std::unordered_map<int, int>& count) {
+        std::sort(v.begin(), v.end(), [&](int a, int b) {
             int ca = count.at(a), cb = count.at(b);
             return ca != cb ? ca < cb : a < b;
         });
@@ -335,14 +350,8 @@ void check_duplicates(const pack& p, std::vector<problem>& problems) {
                 }
             }
         }
-        for (const block& b : s.blocks) {
-            if (b.lines.size() != 5) continue;
-            question_ref q{&b, content_words(b.lines[0].text), {}};
-            for (std::size_t a = 1; a < 5; ++a) q.answers.push_back(normal_form(b.lines[a].text));
-            std::sort(q.answers.begin(), q.answers.end());
-            q.answers.erase(std::unique(q.answers.begin(), q.answers.end()), q.answers.end());
-            copies.qs.push_back(std::move(q));
-        }
+        for (const block& b : s.blocks)
+            if (b.lines.size() == 5) copies.add(b);
     }
     copies.run(problems);
 }

@@ -86,6 +86,18 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
     p.stages = std::move(kept);
 }
 
+void examine(bool imported, pack& p, const take_options& o, std::vector<problem>& problems) {
+    if (!imported) {
+        check_structure(p, problems);
+        check_content(p, problems);
+        check_layout(p, problems);
+        return;
+    }
+    keep_playable(p, o, problems);
+    check_stages(p, problems);
+    check_duplicates(p, problems);
+}
+
 std::string taken_summary(const pack& p, const std::vector<problem>& problems) {
     int by_reason[reasons] = {};
     int skipped_count = 0;

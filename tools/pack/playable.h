@@ -18,6 +18,11 @@ struct take_options {
 // Needs the graphics screen open (the layout is checked).
 void keep_playable(pack& p, const take_options& o, std::vector<problem>& problems);
 
+// Everything check finds. Our own source (or a question file) is checked
+// whole; an imported pack keeps what can be played (see keep_playable).
+// Needs the graphics screen open.
+void examine(bool imported, pack& p, const take_options& o, std::vector<problem>& problems);
+
 // The questions left out, by reason: "31 skipped: 20 other question types,
 // 11 a character with no plain form", or "none skipped".
 std::string taken_summary(const pack& p, const std::vector<problem>& problems);
