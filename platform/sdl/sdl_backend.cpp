@@ -13,9 +13,11 @@
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_stats.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
 
 namespace sdl {
+
+using namespace tick_clock;
 
 namespace {
 

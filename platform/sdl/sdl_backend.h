@@ -8,13 +8,16 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/sdl/mickeys.h"
+#include "platform/mickeys.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_video.h"
 
 union SDL_Event;
 
 namespace sdl {
+
+using mouse::mickey_counter;
+using mouse::to_mickeys;
 
 class backend : public platform::backend {
 public:

@@ -1,13 +1,12 @@
-#ifdef MARVOLAN_HAVE_SDL
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using sdl::tick_at;
-using sdl::tick_sample;
-using sdl::tick_start;
+using tick_clock::tick_at;
+using tick_clock::tick_sample;
+using tick_clock::tick_start;
 
 // The definitions, in 128 bits.
 std::int64_t ticks_ref(std::int64_t us) {
@@ -46,8 +45,7 @@ TEST(tick_clock, every_tick_has_its_exact_share_of_samples) {
     }
     // A whole period of ticks holds a whole number of seconds of samples.
     EXPECT_EQ(tick_sample(596591, 44100), 32768LL * 44100);
-    EXPECT_EQ(sdl::us_sample(32768 * second, 44100), 32768LL * 44100);
+    EXPECT_EQ(tick_clock::us_sample(32768 * second, 44100), 32768LL * 44100);
 }
 
 }  // namespace
-#endif

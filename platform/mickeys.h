@@ -1,10 +1,11 @@
-// Pointer motion in window units to mouse-driver mickeys. Window units become
-// game pixels through the current scale, and what is left over of a pixel is
-// kept for the next move. Nothing here depends on SDL.
+// The mickey rule: pointer motion in window units to mouse-driver mickeys,
+// for every back end with a real pointer. Window units become game pixels
+// through the current scale, and what is left over of a pixel is kept for
+// the next move.
 #pragma once
 #include <cstdint>
 
-namespace sdl {
+namespace mouse {
 
 struct mickey_counter {
     std::int64_t rest_x = 0, rest_y = 0;  // in window units times the ratio's numerator
@@ -28,4 +29,4 @@ inline void to_mickeys(mickey_counter& m, int dx, int dy, int num_x, int den_x, 
     my = static_cast<int>(py * 2);
 }
 
-}  // namespace sdl
+}  // namespace mouse

@@ -1,5 +1,4 @@
-#ifdef MARVOLAN_HAVE_SDL
-#include "platform/sdl/mickeys.h"
+#include "platform/mickeys.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +23,10 @@ TEST(mickeys, window_motion_becomes_game_pixels_then_mickeys_keeping_the_remaind
         {"window of no size", 1, 0, {{10, 10, 0, 0}}},
     };
     for (auto& c : cases) {
-        sdl::mickey_counter m;
+        mouse::mickey_counter m;
         for (const step& s : c.steps) {
             int mx = -99, my = -99;
-            sdl::to_mickeys(m, s.dx, s.dy, c.num, c.den, c.num, c.den, mx, my);
+            mouse::to_mickeys(m, s.dx, s.dy, c.num, c.den, c.num, c.den, mx, my);
             EXPECT_EQ(mx, s.mx) << c.name;
             EXPECT_EQ(my, s.my) << c.name;
         }
@@ -35,11 +34,11 @@ TEST(mickeys, window_motion_becomes_game_pixels_then_mickeys_keeping_the_remaind
 }
 
 TEST(mickeys, a_long_slow_drag_loses_nothing) {
-    sdl::mickey_counter m;
+    mouse::mickey_counter m;
     int sum_x = 0, sum_y = 0;
     for (int i = 0; i < 3001; ++i) {
         int mx = 0, my = 0;
-        sdl::to_mickeys(m, 1, -1, 1, 3, 1, 3, mx, my);
+        mouse::to_mickeys(m, 1, -1, 1, 3, 1, 3, mx, my);
         sum_x += mx;
         sum_y += my;
     }
@@ -48,4 +47,3 @@ TEST(mickeys, a_long_slow_drag_loses_nothing) {
 }
 
 }  // namespace
-#endif
