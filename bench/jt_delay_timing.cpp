@@ -14,7 +14,7 @@
 #include "platform/backend.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
 #include "shell/timing.h"
 
 int main(int argc, char** argv) {
@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
         jt_delay(ms);
         const std::int64_t back_us = b.now_us();
         // The end jt_delay computes, in the game's 18.2 ticks a second.
-        const double end_tick = (start_tick * 1000 / 18.2 + static_cast<double>(ms)) * 18.2 / 1000;
-        const std::int64_t ideal_us = sdl::tick_start(static_cast<std::int64_t>(std::ceil(end_tick)));
+        const double end_tick = tick_clock::delay_end_tick(start_tick, static_cast<double>(ms));
+        const std::int64_t ideal_us = tick_clock::tick_start(static_cast<std::int64_t>(std::ceil(end_tick)));
         std::printf("%lld\n", static_cast<long long>(back_us - ideal_us));
         std::fflush(stdout);
     }

@@ -21,6 +21,7 @@ int waiting();  // keystrokes in the buffer
 // Scan codes of the extended keys the game and scripts know.
 namespace scan {
 constexpr unsigned char up = 72, down = 80, left = 75, right = 77, home = 71, end = 79;
+constexpr unsigned char page_up = 73, page_down = 81, insert = 82, del = 83;
 constexpr unsigned char f1 = 59;  // F1..F10 are 59..68
 constexpr unsigned char f11 = 133, f12 = 134;
 }  // namespace scan

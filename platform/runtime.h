@@ -4,8 +4,6 @@
 
 namespace rt {
 
-constexpr double ticks_per_second = 18.2;  // as the program computes with it
-
 long clock();  // clock ticks since the program started
 long time();   // time of day, seconds
 

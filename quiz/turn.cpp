@@ -12,6 +12,7 @@
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "platform/tick_clock.h"
 #include "quiz/random_order.h"
 #include "quiz/scoring.h"
 #include "shell/timing.h"
@@ -23,7 +24,7 @@ turn_result judge(int time_out, int s, int pass_available, const int ans_pos[4])
     return wrong;
 }
 
-long clock_hundredths() { return static_cast<long>(rt::clock() * 100 / 18.2); }
+long clock_hundredths() { return tick_clock::hundredths(rt::clock()); }
 
 namespace {
 

@@ -6,11 +6,12 @@
 
 #include "gfx/screen.h"
 #include "platform/runtime.h"
+#include "platform/tick_clock.h"
 
 void jt_delay(long millisec) {
     if (millisec <= 0) return;
     double start_tick = rt::clock();
-    double end_tick = (start_tick * 1000 / 18.2 + millisec) * 18.2 / 1000;
+    double end_tick = tick_clock::delay_end_tick(start_tick, millisec);
     // The clock only moves in whole ticks: sleep to the first one at or past the end.
     while (rt::clock() < end_tick) rt::wait_for_tick(static_cast<long>(std::ceil(end_tick)));
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/display.h"
+#include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
@@ -14,41 +15,11 @@
 namespace headless {
 
 bool key_by_name(const std::string& name, unsigned char& ascii, unsigned char& scan) {
-    struct named {
-        const char* name;
-        unsigned char ascii, scan;
-    };
-    static const named keys[] = {
-        {"Return", 13, 28},  {"Escape", 27, 1},  {"Tab", 9, 15},     {"Backspace", 8, 14},
-        {"Up", 0, 72},       {"Down", 0, 80},    {"Left", 0, 75},    {"Right", 0, 77},
-        {"Home", 0, 71},     {"End", 0, 79},     {"F11", 0, 133},    {"F12", 0, 134},
-    };
-    for (const named& k : keys)
-        if (name == k.name) {
-            ascii = k.ascii;
-            scan = k.scan;
-            return true;
-        }
-    // F1 to F10: a longer number is no key, and must not overflow.
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-        int n = 0;
-        for (std::size_t i = 1; i < name.size(); ++i) {
-            if (name[i] < '0' || name[i] > '9') return false;
-            n = n * 10 + (name[i] - '0');
-        }
-        if (n >= 1 && n <= 10 && !(name.size() > 2 && name[1] == '0')) {
-            ascii = 0;
-            scan = static_cast<unsigned char>(keyboard::scan::f1 + n - 1);
-            return true;
-        }
-        return false;
-    }
-    if (name.size() == 1 && name[0] >= 32 && name[0] <= 126) {
-        ascii = static_cast<unsigned char>(name[0]);
-        scan = 0;
-        return true;
-    }
-    return false;
+    std::optional<keyboard::keystroke> k = keyboard::by_script_name(name);
+    if (!k) return false;
+    ascii = k->ascii;
+    scan = k->scan;
+    return true;
 }
 
 bool parse_event(const std::string& raw, std::optional<event>& out, std::string& error) {
@@ -171,6 +142,17 @@ bool parse_script(const std::string& text, std::vector<event>& out, std::string&
 backend::backend(options o) : opts(std::move(o)) {
     std::stable_sort(opts.script.begin(), opts.script.end(),
                      [](const event& a, const event& b) { return a.tick < b.tick; });
+    if (!opts.speaker_log.empty()) {
+        speaker_file = std::fopen(opts.speaker_log.c_str(), "w");
+        if (!speaker_file)
+            std::fprintf(stderr, "marvolan-headless: cannot write %s\n", opts.speaker_log.c_str());
+        else
+            std::setvbuf(speaker_file, nullptr, _IOLBF, 0);  // on disk as it happens, whatever ends the run
+    }
+}
+
+backend::~backend() {
+    if (speaker_file) std::fclose(speaker_file);
 }
 
 void backend::schedule(event e) {
@@ -263,7 +245,8 @@ void backend::apply_due() {
 void backend::speaker(int hz) {
     if (hz == frequency) return;
     frequency = hz;
-    speaker_changes.emplace_back(now, hz);
+    if (opts.keep_speaker_changes) speaker_changes.emplace_back(now, hz);
+    if (speaker_file) std::fprintf(speaker_file, "%lld %d\n", static_cast<long long>(now), hz);
 }
 
 std::int64_t backend::time_of_day() { return opts.time_of_day + now * 10 / 182; }
@@ -281,12 +264,7 @@ void backend::finish(int) {
     finished = true;
     if (!opts.shot_on_exit.empty() && !screenshot(opts.shot_on_exit))
         std::fprintf(stderr, "marvolan-headless: cannot write %s\n", opts.shot_on_exit.c_str());
-    if (!opts.speaker_log.empty()) {
-        if (FILE* f = std::fopen(opts.speaker_log.c_str(), "w")) {
-            for (auto& [t, hz] : speaker_changes) std::fprintf(f, "%lld %d\n", static_cast<long long>(t), hz);
-            std::fclose(f);
-        }
-    }
+    if (speaker_file) std::fflush(speaker_file);
 }
 
 bool screenshot(const std::string& path) {

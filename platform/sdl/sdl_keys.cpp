@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <string_view>
+
+#include "platform/key_names.h"
 #include "platform/keyboard.h"
 
 namespace sdl {
@@ -23,18 +27,7 @@ key_action key_for(std::int32_t sym, unsigned mod, bool repeat) {
     bool pad = !(mod & KMOD_NUM);
     namespace s = keyboard::scan;
     switch (sym) {
-    case SDLK_RETURN:
     case SDLK_KP_ENTER: return stroke(13, 28);
-    case SDLK_ESCAPE: return stroke(27, 1);
-    case SDLK_BACKSPACE: return stroke(8, 14);
-    case SDLK_TAB: return stroke(9, 15);
-    case SDLK_UP: return stroke(0, s::up);
-    case SDLK_DOWN: return stroke(0, s::down);
-    case SDLK_LEFT: return stroke(0, s::left);
-    case SDLK_RIGHT: return stroke(0, s::right);
-    case SDLK_HOME: return stroke(0, s::home);
-    case SDLK_END: return stroke(0, s::end);
-    case SDLK_F12: return stroke(0, s::f12);
     case SDLK_KP_8: return pad ? stroke(0, s::up) : k;
     case SDLK_KP_2: return pad ? stroke(0, s::down) : k;
     case SDLK_KP_4: return pad ? stroke(0, s::left) : k;
@@ -43,7 +36,11 @@ key_action key_for(std::int32_t sym, unsigned mod, bool repeat) {
     case SDLK_KP_1: return pad ? stroke(0, s::end) : k;
     default: break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) return stroke(0, static_cast<unsigned char>(s::f1 + (sym - SDLK_F1)));
+    // SDL names every other key of the table as the table does. A printable
+    // key's name is its character, which comes from text input instead.
+    std::string_view name = SDL_GetKeyName(sym);
+    if (name.size() > 1)
+        if (std::optional<keyboard::keystroke> named = keyboard::by_name(name)) return stroke(named->ascii, named->scan);
     return k;
 }
 

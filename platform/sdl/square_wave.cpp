@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
 
 namespace sdl {
+
+using namespace tick_clock;
 
 void schedule(square_wave& w, std::int64_t at, int hz) {
     if (w.count > 0) {

@@ -8,15 +8,12 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/tick_clock.h"
 
 namespace {
 
 // The frame as the canvas takes it: R, G, B, A bytes in memory order.
 std::uint32_t frame[display::height * display::width];
-
-// The timer chip: 1193182 Hz divided by 65536.
-constexpr std::int64_t pit_hz = 1193182;
-constexpr std::int64_t us_per_tick_times_pit = 65536LL * 1000000;
 
 // The page side lives in page.js as Module.marvolan.
 EM_JS(void, page_open, (), { Module.marvolan.open(); });
@@ -57,7 +54,7 @@ backend::backend() : start_us(now_us()), mouse(page_mouse() != 0), scores(std::s
 std::int64_t backend::now_us() const { return std::llround(page_now() * 1000.0); }
 
 std::int64_t backend::tick_start_us(std::int64_t tick) const {
-    return start_us + (tick * us_per_tick_times_pit + pit_hz - 1) / pit_hz;
+    return start_us + tick_clock::tick_start(tick);
 }
 
 bool backend::open_window() {
@@ -70,7 +67,7 @@ bool backend::open_window() {
 
 void backend::close_window() { present(); }
 
-std::int64_t backend::ticks() { return (now_us() - start_us) * pit_hz / us_per_tick_times_pit; }
+std::int64_t backend::ticks() { return tick_clock::tick_at(now_us() - start_us); }
 
 void backend::wait_until(std::int64_t tick) {
     while (ticks() < tick) sleep_until(tick, false);

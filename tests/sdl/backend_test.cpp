@@ -11,7 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_F(sdl_backend, waits_end_at_their_tick_boundary_and_sleep_meanwhile) {
         display::write(i, 0, i % 16);
         std::int64_t t = b.ticks() + 1;
         b.wait_until(t);
-        std::int64_t late = b.now_us() - sdl::tick_start(t);
+        std::int64_t late = b.now_us() - tick_clock::tick_start(t);
         EXPECT_GE(late, 0);
         worst = std::max(worst, late);
     }

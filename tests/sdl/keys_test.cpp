@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/key_names.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -37,6 +40,22 @@ TEST(sdl_keys, keys_give_the_bios_codes_and_printable_keys_come_only_from_text) 
     // Holding F11 toggles once; a held arrow repeats like the BIOS's typematic.
     EXPECT_EQ(sdl::key_for(SDLK_F11, 0, true).kind, k::ignore);
     EXPECT_EQ(sdl::key_for(SDLK_DOWN, 0, true).kind, k::keystroke);
+}
+
+// The window finds the keys of the one table by SDL's names for them.
+TEST(sdl_keys, every_named_key_of_the_table_comes_through_the_window) {
+    for (const keyboard::named_key& n : keyboard::named_keys()) {
+        SDL_Keycode sym = SDL_GetKeyFromName(std::string(n.name).c_str());
+        ASSERT_NE(sym, SDLK_UNKNOWN) << n.name;
+        sdl::key_action a = sdl::key_for(sym, 0, false);
+        if (n.name == "F11") {
+            EXPECT_EQ(a.kind, sdl::key_action::toggle_fullscreen);
+            continue;
+        }
+        EXPECT_EQ(a.kind, sdl::key_action::keystroke) << n.name;
+        EXPECT_EQ(a.ascii, n.key.ascii) << n.name;
+        EXPECT_EQ(a.scan, n.key.scan) << n.name;
+    }
 }
 
 TEST(sdl_keys, text_input_gives_only_printable_ascii) {

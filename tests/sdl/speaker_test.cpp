@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
 #include "platform/speaker.h"
 
 namespace {
@@ -60,8 +60,8 @@ TEST(sdl_speaker, tones_in_the_sound_card_output_last_their_ticks_exactly) {
     ASSERT_LT(first, s.size()) << "no sound in " << raw;
     for (std::size_t i = first; i < s.size(); ++i)
         if (s[i] != 0) last = i;
-    std::size_t one = static_cast<std::size_t>(sdl::tick_sample(t + 1, rate) - sdl::tick_sample(t, rate));
-    std::size_t two = static_cast<std::size_t>(sdl::tick_sample(t + 3, rate) - sdl::tick_sample(t + 1, rate));
+    std::size_t one = static_cast<std::size_t>(tick_clock::tick_sample(t + 1, rate) - tick_clock::tick_sample(t, rate));
+    std::size_t two = static_cast<std::size_t>(tick_clock::tick_sample(t + 3, rate) - tick_clock::tick_sample(t + 1, rate));
     EXPECT_EQ(last + 1 - first, one + two);
     // 880 Hz for one tick, then 440 Hz for two, each starting on a fresh high half-cycle.
     EXPECT_EQ(s[first], amplitude);

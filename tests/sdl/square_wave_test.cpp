@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/sdl/tick_clock.h"
+#include "platform/tick_clock.h"
 
 namespace {
 
@@ -20,16 +20,16 @@ TEST(square_wave, one_tick_steps_last_one_tick_of_samples_exactly) {
     // ahead as the speaker does, rendered in awkward chunks.
     const int rate = 44100, ticks = 200;
     sdl::square_wave w;
-    std::vector<std::int16_t> out(static_cast<std::size_t>(sdl::tick_sample(ticks, rate)));
+    std::vector<std::int16_t> out(static_cast<std::size_t>(tick_clock::tick_sample(ticks, rate)));
     for (int t = 0; t < ticks; ++t) {
-        sdl::schedule(w, sdl::tick_sample(t, rate), t % 2 ? 0 : 1000);
-        while (w.rendered < sdl::tick_sample(t, rate) + 1000 && w.rendered < static_cast<std::int64_t>(out.size())) {
+        sdl::schedule(w, tick_clock::tick_sample(t, rate), t % 2 ? 0 : 1000);
+        while (w.rendered < tick_clock::tick_sample(t, rate) + 1000 && w.rendered < static_cast<std::int64_t>(out.size())) {
             int n = static_cast<int>(std::min<std::int64_t>(333, static_cast<std::int64_t>(out.size()) - w.rendered));
             sdl::render(w, out.data() + w.rendered, n);
         }
     }
     for (int t = 0; t < ticks; ++t) {
-        std::int64_t from = sdl::tick_sample(t, rate), to = sdl::tick_sample(t + 1, rate);
+        std::int64_t from = tick_clock::tick_sample(t, rate), to = tick_clock::tick_sample(t + 1, rate);
         int sounding = 0;
         for (std::int64_t i = from; i < to; ++i) sounding += out[static_cast<std::size_t>(i)] != 0;
         EXPECT_EQ(sounding, t % 2 ? 0 : to - from) << "tick " << t;
@@ -69,28 +69,28 @@ TEST(sample_sync, ties_ticks_to_samples_at_a_fixed_latency_and_reanchors_on_drif
     sdl::sample_sync s;
     // Audio rendered in 512-sample buffers, in step with the system clock.
     auto frontier_at = [&](std::int64_t us, std::int64_t drift) {
-        return (sdl::us_sample(us, rate) + drift) / 512 * 512 + 512;
+        return (tick_clock::us_sample(us, rate) + drift) / 512 * 512 + 512;
     };
     std::int64_t first = 0;
     for (std::int64_t t = 10; t < 400; ++t) {
-        std::int64_t now = sdl::tick_start(t) + 700;  // just after the boundary
+        std::int64_t now = tick_clock::tick_start(t) + 700;  // just after the boundary
         std::int64_t frontier = frontier_at(now, 0);
         std::int64_t at = sdl::position(s, t, now, frontier);
         ASSERT_GE(at, frontier);
         if (t == 10) first = at;
         // Steps between changes are exactly the ticks between them.
-        EXPECT_EQ(at - first, sdl::tick_sample(t, rate) - sdl::tick_sample(10, rate)) << t;
+        EXPECT_EQ(at - first, tick_clock::tick_sample(t, rate) - tick_clock::tick_sample(10, rate)) << t;
     }
     // The sound card runs fast: once it is a buffer and more ahead, the next change re-anchors.
-    std::int64_t now = sdl::tick_start(400) + 700;
+    std::int64_t now = tick_clock::tick_start(400) + 700;
     std::int64_t frontier = frontier_at(now, 3000);
     std::int64_t at = sdl::position(s, 400, now, frontier);
     EXPECT_GE(at, frontier);
     EXPECT_LE(at - frontier, s.latency);
-    std::int64_t next = sdl::position(s, 401, sdl::tick_start(401) + 700, frontier_at(sdl::tick_start(401) + 700, 3000));
-    EXPECT_EQ(next - at, sdl::tick_sample(401, rate) - sdl::tick_sample(400, rate));
+    std::int64_t next = sdl::position(s, 401, tick_clock::tick_start(401) + 700, frontier_at(tick_clock::tick_start(401) + 700, 3000));
+    EXPECT_EQ(next - at, tick_clock::tick_sample(401, rate) - tick_clock::tick_sample(400, rate));
     // A change made late in its tick still sounds no earlier than what is rendered.
-    std::int64_t late = sdl::tick_start(402) + 50000;
+    std::int64_t late = tick_clock::tick_start(402) + 50000;
     EXPECT_GE(sdl::position(s, 402, late, frontier_at(late, 3000)), frontier_at(late, 3000));
 }
 
