@@ -88,6 +88,9 @@ page = await context.newPage();
 await page.goto(site.url + (process.env.MEASURE_QUERY || ''));
 // No key: the intro runs to its end and the menu waits, the sound never unlocked.
 await until(page, 'the front menu', at_menu(page), 60000);
+// The page listens for gamepads for a while after the last input; idle is after that.
+const pads_resting = () => page.waitForFunction(() => !window.marvolan.pads_listening, null, { timeout: 90000 });
+await pads_resting();
 await page.waitForTimeout(1000);
 shares.push(await idle('the game at the menu before any sound', page));
 // Keys unlock the sound: the menu's icon plays its tune at every Sound press.
@@ -97,7 +100,8 @@ for (const k of ['ArrowDown', 'ArrowDown', 'Enter', 'Enter', 'Enter', 'ArrowUp',
 }
 const stats = await page.evaluate(() => window.marvolan);
 console.log(`sounds played: ${stats.tones} tones, audio now ${stats.audio}`);
-await page.waitForTimeout(2000);
+await pads_resting();
+await page.waitForTimeout(1000);
 shares.push(await idle('the game at the menu after sounds', page));
 console.log(`audio context: ${(await page.evaluate(() => window.marvolan)).audio}`);
 await page.close();
