@@ -185,6 +185,7 @@ test('Marvolan away from the desktop', async (t) => {
     const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
     let page = await fresh_page(context, site.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    page = await open_page(context, site.url, page);  // a page loaded after the worker took over
     await until(page, 'the page in the worker\'s hands', () => page.evaluate(() => !!navigator.serviceWorker.controller));
     await context.setOffline(true);
     page = await open_page(context, site.url + '?mouse=0', page);
