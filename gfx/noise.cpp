@@ -1,9 +1,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/timing.h"
 #include "gfx/bitmap.h"
 #include "platform/speaker.h"
-#include "shell/timing.h"
 
 namespace {
 

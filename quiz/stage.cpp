@@ -3,10 +3,12 @@
 #include <new>
 
 #include "gfx/bitmap.h"
+#include "gfx/check_alloc.h"
 #include "gfx/colours.h"
 #include "gfx/picture.h"
 #include "gfx/resources.h"
 #include "gfx/selector.h"
+#include "gfx/title.h"
 #include "gfx/win.h"
 #include "platform/graphics.h"
 #include "quiz/end_of_stage.h"
@@ -14,8 +16,6 @@
 #include "quiz/random_order.h"
 #include "quiz/stage_names.h"
 #include "quiz/turn.h"
-#include "shell/timing.h"
-#include "shell/title.h"
 
 void open_stage_screen(const game_state& g, stage_state& s, stage_windows& w) {
     cleardevice();

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "auto_player.h"
+#include "base/timing.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
 #include "input/commands.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz.h"
-#include "shell/timing.h"
-#include "support/run.h"
 #include "quiz_files.h"
+#include "support/run.h"
 
 using namespace quiz_play;
 
