@@ -26,8 +26,8 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     pack p;
     switch (data[0] % 8) {
     case 0: p = import_gift(bytes, problems); break;
-    case 1: p = import_aiken(bytes, problems); break;
-    case 2: p = import_csv(bytes, problems); break;
+    case 1: p = import_aiken(bytes, "fuzz", problems); break;
+    case 2: p = import_csv(bytes, "fuzz", problems); break;
     default: {
         static const char* const encodings[] = {"auto", "html", "url3986", "legacy", "base64"};
         import_options o;
