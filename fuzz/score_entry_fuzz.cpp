@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -88,10 +89,9 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     if (earns_place && !valid_table(after, score)) fuzz_support::broken("the file written is not a table of ten");
     read_score_table("scores", table);
     if (earns_place && best_first && !in_order(table)) fuzz_support::broken("a table in order came out of order");
-    if (std::FILE* f = std::fopen("scores.tmp", "rb")) {
-        std::fclose(f);
-        fuzz_support::broken("a temporary file was left behind");
-    }
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().filename() != "scores" && e.path().filename() != "scores.lock")
+            fuzz_support::broken("a temporary file was left behind");
     return 0;
 }
 

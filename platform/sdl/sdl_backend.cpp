@@ -3,14 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
 
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_stats.h"
 #include "platform/tick_clock.h"
@@ -45,6 +48,9 @@ backend::backend() : start(std::chrono::steady_clock::now()) {
         std::atexit(shut_down_at_exit);
     }
     active = this;
+    sdl::on_display_lost([](const char* why) {
+        if (active) active->display_lost(why);
+    });
 }
 
 backend::~backend() {
@@ -53,10 +59,32 @@ backend::~backend() {
 }
 
 void backend::shut_down() {
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    pads.clear();
+    pad_dpad = pad_stick_x = pad_stick_y = 0;
+    pad_held = held_direction{};
+    if (!screen.failure.empty()) {
+        // After the program's own lines, which end without a newline at the key wait.
+        std::fprintf(stderr,
+                     "\nmarvolan: no window could be opened (SDL: %s). Run it in a desktop session, with DISPLAY "
+                     "(X11) or WAYLAND_DISPLAY (Wayland) set, or play without a window with marvolan-headless.\n",
+                     screen.failure.c_str());
+        screen.failure.clear();
+    }
     write_stats();
     close_audio(sound);
     close_video(screen);
     SDL_Quit();
+}
+
+void backend::display_lost(const char* why) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "marvolan: the display went away (%s); the game ends. Scores saved before now are kept.\n",
+                 why);
+    std::fflush(stderr);
+    close_audio(sound);
+    write_stats();
+    std::_Exit(12);
 }
 
 std::int64_t backend::now_us() const {
@@ -66,12 +94,20 @@ std::int64_t backend::now_us() const {
 bool backend::open_window() {
     if (!open_video(screen)) return false;
     mickeys = mickey_counter{};
+    {
+        quiet_stderr quiet;
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without one the keyboard is enough
+    }
     if (open_audio(sound) && frequency) set_tone(sound, ticks(), now_us(), frequency);
     present(screen, now_us());
     return true;
 }
 
-void backend::close_window() { close_video(screen); }
+void backend::close_window() {
+    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    pads.clear();
+    close_video(screen);
+}
 
 std::int64_t backend::ticks() { return tick_at(now_us()); }
 
@@ -82,7 +118,10 @@ void backend::wait_until(std::int64_t tick) {
 
 void backend::pump() {
     if (!screen.window) return;
-    drain_events();
+    // One look at a poll of the game's input (keyboard, then each mouse
+    // counter) is enough: asking the display again a few microseconds later
+    // finds nothing new and is most of what waiting at a menu costs.
+    if (now_us() - last_drain_us >= 1000) drain_events();
     std::int64_t now = now_us();
     if (present_due(screen, now)) present(screen, now);
 }
@@ -101,6 +140,7 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
         // A frame held back by the refresh limit sets an earlier alarm.
         std::int64_t until = deadline_us;
         if (frame_pending(screen)) until = std::min(until, screen.last_present_us + screen.frame_us);
+        if (pad_held.key) until = std::min(until, pad_held.next_us);
         std::int64_t left = until - now;
         if (left <= 0) continue;
         if (screen.window && left > final_sleep_us) {
@@ -116,10 +156,15 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
 }
 
 bool backend::drain_events() {
+    last_drain_us = now_us();
     bool input = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (handle(e)) input = true;
+    for (int n = repeats_due(pad_held, now_us()); n > 0; --n) {
+        push_key(pad_held.key);
+        input = true;
+    }
     return input;
 }
 
@@ -168,6 +213,68 @@ bool backend::handle(const SDL_Event& e) {
         if (!has_mouse) return false;
         motion(e.motion.xrel, e.motion.yrel);
         return true;
+    default: return pad_event(e);
+    }
+}
+
+void backend::push_key(int sym) {
+    key_action k = key_for(sym, 0, false);
+    if (k.kind == key_action::keystroke) keyboard::push(k.ascii, k.scan);
+}
+
+bool backend::pad_arrow_changed() {
+    int key = pad_dpad ? pad_dpad : pad_stick_y ? pad_stick_y : pad_stick_x;
+    if (!hold(pad_held, key, now_us())) return false;
+    push_key(key);
+    return true;
+}
+
+bool backend::pad_event(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+            pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        return false;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = pads.find(e.cdevice.which);
+        if (it == pads.end()) return false;
+        SDL_GameControllerClose(it->second);
+        pads.erase(it);
+        // What it held is let go.
+        pad_dpad = pad_stick_x = pad_stick_y = 0;
+        pad_arrow_changed();
+        return false;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        int arrow = 0;
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_START:
+            if (down) push_key(SDLK_RETURN);
+            return down;
+        case SDL_CONTROLLER_BUTTON_B:
+            if (down) push_key(SDLK_ESCAPE);
+            return down;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: arrow = SDLK_UP; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: arrow = SDLK_DOWN; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: arrow = SDLK_LEFT; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: arrow = SDLK_RIGHT; break;
+        default: return false;
+        }
+        if (down) pad_dpad = arrow;
+        else if (pad_dpad == arrow) pad_dpad = 0;
+        return pad_arrow_changed();
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            pad_stick_y = stick_arrow(e.caxis.value, pad_stick_y, SDLK_UP, SDLK_DOWN);
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            pad_stick_x = stick_arrow(e.caxis.value, pad_stick_x, SDLK_LEFT, SDLK_RIGHT);
+        else
+            return false;
+        return pad_arrow_changed();
     default: return false;
     }
 }
@@ -176,9 +283,11 @@ void backend::motion(int xrel, int yrel) {
     int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
     SDL_GetWindowSize(screen.window, &win_w, &win_h);
     if (!output_size(screen, out_w, out_h)) return;
-    int s = frame_scale(screen);
+    // Game pixels per window unit: output pixels per unit, over output pixels per game pixel.
+    placement area = frame_placement(out_w, out_h);
     int mx = 0, my = 0;
-    to_mickeys(mickeys, xrel, yrel, out_w, win_w * s, out_h, win_h * s, mx, my);
+    to_mickeys(mickeys, xrel, yrel, out_w * display::width, win_w * area.w, out_h * display::height, win_h * area.h,
+               mx, my);
     if (mx || my) mouse::move(mx, my);
 }
 

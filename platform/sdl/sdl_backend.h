@@ -5,14 +5,17 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/mickeys.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_video.h"
 
 union SDL_Event;
+struct _SDL_GameController;
 
 namespace sdl {
 
@@ -38,7 +41,12 @@ public:
     std::string program_path(const char* argv0) override;
 
     // Closes the window and the sound device and leaves SDL; safe to repeat.
+    // After a failed open_window, says once on standard error why and what to do.
     void shut_down();
+    // The display is gone: says so, stops the sound and ends the program with
+    // code 12 at once. Nothing is written but that line: a score table is
+    // only ever replaced whole, so the one on disk is the last one saved.
+    [[noreturn]] void display_lost(const char* why);
     // Microseconds since the back end started.
     std::int64_t now_us() const;
 
@@ -47,6 +55,10 @@ public:
     mickey_counter mickeys;
     int frequency = 0;  // the tone asked for last
     bool has_mouse = true;
+    // Gamepads by SDL's instance id, and the arrow they hold.
+    std::map<std::int32_t, _SDL_GameController*> pads;
+    int pad_dpad = 0, pad_stick_x = 0, pad_stick_y = 0;
+    held_direction pad_held;
 
 private:
     // Handles events and presents until `deadline_us`, or until input arrives
@@ -55,8 +67,12 @@ private:
     bool drain_events();                 // true when input arrived
     bool handle(const SDL_Event& e);     // true for input
     void motion(int xrel, int yrel);
+    bool pad_event(const SDL_Event& e);  // true for input
+    bool pad_arrow_changed();            // pushes a new arrow; true when it did
+    void push_key(int sym);
 
     std::chrono::steady_clock::time_point start;
+    std::int64_t last_drain_us = -1000000;
 };
 
 }  // namespace sdl

@@ -1,11 +1,14 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -18,6 +21,42 @@ namespace {
 bool user_chose_driver() {
     const char* d = std::getenv("SDL_VIDEODRIVER");
     return d && *d;
+}
+
+void (*display_lost)(const char*) = nullptr;
+
+// Xlib's own handler ends the program with exit(), whose clean-up then waits
+// on the dead server for ever.
+int on_x_io_error(struct _XDisplay*) {
+    if (display_lost) display_lost("the connection to the X server was lost");
+    std::_Exit(12);
+}
+
+void watch_x_connection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // SDL loaded Xlib already; the handle stays open as long as the program.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    using handler_t = int (*)(struct _XDisplay*);
+    auto set = xlib ? reinterpret_cast<handler_t (*)(handler_t)>(dlsym(xlib, "XSetIOErrorHandler")) : nullptr;
+    if (set) set(on_x_io_error);
+}
+
+// Why no real display could be had: what SDL's display drivers say, and the
+// variable each of them goes by.
+std::string no_display_reason() {
+    std::string why;
+    for (auto [name, variable] : {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
+        if (SDL_VideoInit(name) == 0) {
+            SDL_VideoQuit();
+            continue;
+        }
+        const char* value = std::getenv(variable);
+        if (!why.empty()) why += "; ";
+        why += SDL_GetError();
+        why += value && *value ? std::string(" with ") + variable + "=" + value : std::string(", ") + variable + " is not set";
+    }
+    return why.empty() ? "only its offscreen driver works" : why;
 }
 
 // 2x when the desktop has room for it with a title bar, else 1x.
@@ -40,11 +79,39 @@ bool drawn_by_cpu(SDL_Renderer* r) {
     return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") || std::strstr(n, "Software Rasterizer");
 }
 
-// A renderer, or null when the window's own surface serves better.
-SDL_Renderer* make_renderer(SDL_Window* w) {
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
+// Whether a GL renderer could be drawn by a graphics card at all. Loading
+// the GL driver only to find it drawn by the CPU costs tens of megabytes and
+// a good part of start-up, so on X the server is asked first: without DRI (or
+// NVIDIA's own GLX) its GL is software, as under Xvfb or over ssh.
+bool gl_may_be_hardware() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!xlib) return true;
+    using display_t = struct _XDisplay;
+    auto open = reinterpret_cast<display_t* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
+    auto query = reinterpret_cast<int (*)(display_t*, const char*, int*, int*, int*)>(dlsym(xlib, "XQueryExtension"));
+    auto close = reinterpret_cast<int (*)(display_t*)>(dlsym(xlib, "XCloseDisplay"));
+    bool hardware = true;
+    if (open && query && close)
+        if (display_t* d = open(nullptr)) {
+            int op = 0, event = 0, error = 0;
+            hardware = false;
+            for (const char* ext : {"DRI3", "DRI2", "NV-GLX"})
+                if (query(d, ext, &op, &event, &error)) hardware = true;
+            close(d);
+        }
+    dlclose(xlib);
+    return hardware;
+}
+
+// The renderer the user named, or GL when a graphics card may draw it; null
+// when the window's own surface serves better.
+SDL_Renderer* make_renderer(SDL_Window* w, bool try_gl) {
     const char* chosen = std::getenv("SDL_RENDER_DRIVER");
-    if (r && !(chosen && *chosen) && drawn_by_cpu(r)) {
+    bool named = chosen && *chosen;
+    SDL_Renderer* r = named || try_gl ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    if (r && !named && drawn_by_cpu(r)) {
         SDL_DestroyRenderer(r);
         r = nullptr;
     }
@@ -52,22 +119,47 @@ SDL_Renderer* make_renderer(SDL_Window* w) {
     return r;
 }
 
-// Scales frame rows top..bottom into the surface at scale s, offset (ox, oy).
-void draw_rows(SDL_Surface* surf, int s, int ox, int oy, int top, int bottom) {
-    std::uint32_t rgb[16], lut[16];
+// The frame's colours as pixels of `format`.
+void colour_lut(const SDL_PixelFormat* format, std::uint32_t lut[16]) {
+    std::uint32_t rgb[16];
     display::colours_rgb(rgb);
     for (int c = 0; c < 16; ++c)
-        lut[c] = SDL_MapRGB(surf->format, static_cast<Uint8>(rgb[c] >> 16), static_cast<Uint8>(rgb[c] >> 8),
+        lut[c] = SDL_MapRGB(format, static_cast<Uint8>(rgb[c] >> 16), static_cast<Uint8>(rgb[c] >> 8),
                             static_cast<Uint8>(rgb[c]));
-    for (int y = top; y <= bottom; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surf->pixels) +
-                                                     static_cast<std::ptrdiff_t>(oy + y * s) * surf->pitch) + ox;
-        const std::uint8_t* src = display::memory[y];
-        for (int x = 0, o = 0; x < display::width; ++x)
-            for (int k = 0; k < s; ++k) row[o++] = lut[src[x] & 15];
-        for (int k = 1; k < s; ++k)
-            std::memcpy(reinterpret_cast<Uint8*>(row) + static_cast<std::ptrdiff_t>(k) * surf->pitch, row,
-                        static_cast<std::size_t>(display::width) * s * 4);
+}
+
+bool palette_changed(video& v) {
+    std::uint32_t rgb[16];
+    display::colours_rgb(rgb);
+    if (std::memcmp(rgb, v.shown_colours, sizeof rgb) == 0) return false;
+    std::memcpy(v.shown_colours, rgb, sizeof rgb);
+    return true;
+}
+
+// Fits the frame to an output of w x h pixels; true when it must be drawn
+// whole: its area or the palette changed.
+bool fit(video& v, int w, int h) {
+    bool colours = palette_changed(v);
+    placement p = frame_placement(w, h);
+    if (p.w == v.area.w && p.h == v.area.h && p.x == v.area.x && p.y == v.area.y && !v.cols.first.empty())
+        return colours;
+    if (p.w != v.area.w || v.cols.first.empty()) v.cols = make_filter(display::width, p.w);
+    if (p.h != v.area.h || v.rows.first.empty()) v.rows = make_filter(display::height, p.h);
+    v.area = p;
+    return true;
+}
+
+// The output rows to redraw, from the frame rows that changed; all of them
+// when the window needs drawing whatever the frame did.
+void rows_to_draw(const video& v, bool all, int top, int bottom, int& first, int& last) {
+    if (all) {
+        first = 0;
+        last = v.area.h - 1;
+    } else if (top <= bottom) {
+        rows_touched(v.rows, top, bottom, first, last);
+    } else {
+        first = 0;
+        last = -1;
     }
 }
 
@@ -77,24 +169,65 @@ void present_on_surface(video& v, std::int64_t& drawn_us) {
     int top = 0, bottom = 0;
     display::take_dirty(top, bottom);
     if (!surf || surf->format->BytesPerPixel != 4) return;
-    int s = std::max(1, std::min(surf->w / display::width, surf->h / display::height));
-    int ox = (surf->w - display::width * s) / 2, oy = (surf->h - display::height * s) / 2;
-    if (ox < 0 || oy < 0) return;
+    bool all = fit(v, surf->w, surf->h) || v.stale;
+    if (v.area.w <= 0 || v.area.h <= 0) return;
+    int first = 0, last = -1;
+    rows_to_draw(v, all, top, bottom, first, last);
     if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
-    if (v.stale) {
-        SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
-        draw_rows(surf, s, ox, oy, 0, display::height - 1);
-    } else if (top <= bottom) {
-        draw_rows(surf, s, ox, oy, top, bottom);
-    }
+    if (all) SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
+    std::uint32_t lut[16];
+    colour_lut(surf->format, lut);
+    auto* origin = static_cast<Uint8*>(surf->pixels) + static_cast<std::ptrdiff_t>(v.area.y) * surf->pitch + v.area.x * 4;
+    scale_rows(v.cols, v.rows, lut, &display::memory[0][0], display::width, origin, surf->pitch, first, last);
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
     if (stats_on()) drawn_us = stats_now_us();
-    if (v.stale) {
+    if (all) {
         SDL_UpdateWindowSurface(v.window);
-    } else if (top <= bottom) {
-        SDL_Rect band{ox, oy + top * s, display::width * s, (bottom - top + 1) * s};
+    } else if (first <= last) {
+        SDL_Rect band{v.area.x, v.area.y + first, v.area.w, last - first + 1};
         SDL_UpdateWindowSurfaceRects(v.window, &band, 1);
     }
+}
+
+// The frame scaled into a texture of its size in the window, which the
+// renderer then copies one to one.
+void present_on_renderer(video& v, std::int64_t& uploaded_us) {
+    int top = 0, bottom = 0;
+    display::take_dirty(top, bottom);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(v.renderer, &w, &h) != 0) return;
+    bool all = fit(v, w, h) || v.stale;
+    if (v.area.w <= 0 || v.area.h <= 0) return;
+    if (!v.texture || v.texture_w != v.area.w || v.texture_h != v.area.h) {
+        if (v.texture) SDL_DestroyTexture(v.texture);
+        v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, v.area.w,
+                                      v.area.h);
+        v.texture_w = v.texture ? v.area.w : 0;
+        v.texture_h = v.texture ? v.area.h : 0;
+        all = true;
+        if (!v.texture) return;
+    }
+    int first = 0, last = -1;
+    rows_to_draw(v, all, top, bottom, first, last);
+    if (first <= last) {
+        SDL_Rect band{0, first, v.area.w, last - first + 1};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(v.texture, &band, &pixels, &pitch) == 0) {
+            std::uint32_t lut[16];
+            display::colours_rgb(lut);
+            // The locked band starts at its first row.
+            auto* origin = static_cast<Uint8*>(pixels) - static_cast<std::ptrdiff_t>(first) * pitch;
+            scale_rows(v.cols, v.rows, lut, &display::memory[0][0], display::width, origin, pitch, first, last);
+            SDL_UnlockTexture(v.texture);
+        }
+    }
+    if (stats_on()) uploaded_us = stats_now_us();
+    SDL_Rect dst{v.area.x, v.area.y, v.area.w, v.area.h};
+    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(v.renderer);
+    SDL_RenderCopy(v.renderer, v.texture, nullptr, &dst);
+    SDL_RenderPresent(v.renderer);
 }
 
 }  // namespace
@@ -102,34 +235,40 @@ void present_on_surface(video& v, std::int64_t& drawn_us) {
 bool open_video(video& v) {
     if (v.window) return true;
     quiet_stderr quiet;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // the texture is already at its size
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    v.failure.clear();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        v.failure = SDL_GetError();
+        return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!user_chose_driver() && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        v.failure = no_display_reason();
         return false;
     }
+    watch_x_connection();
     int s = opening_scale();
-    // Made for GL from the start when GL is there, so that SDL need not
+    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    bool try_gl = chosen && *chosen ? std::strncmp(chosen, "opengl", 6) == 0 : gl_may_be_hardware();
+    // Made for GL from the start when GL is wanted, so that SDL need not
     // replace the window when it makes a GL renderer.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    for (Uint32 gl : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
+    for (Uint32 gl : {try_gl ? Uint32{SDL_WINDOW_OPENGL} : Uint32{0}, Uint32{0}}) {
         v.window = SDL_CreateWindow("Marvolan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, display::width * s,
                                     display::height * s, flags | gl);
         if (v.window) break;
     }
-    if (v.window) v.renderer = make_renderer(v.window);
-    if (v.renderer)
-        v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, display::width,
-                                      display::height);
+    if (v.window) v.renderer = make_renderer(v.window, try_gl);
     v.on_surface = v.window && !v.renderer && SDL_GetWindowSurface(v.window);
-    if (!v.texture && !v.on_surface) {
+    if (!v.renderer && !v.on_surface) {
+        std::string why = SDL_GetError();
         close_video(v);
+        v.failure = why.empty() ? "no window could be made" : why;
         return false;
     }
-    SDL_SetWindowMinimumSize(v.window, display::width, display::height);
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
     SDL_StartTextInput();
     update_refresh(v);
@@ -139,12 +278,17 @@ bool open_video(video& v) {
     return true;
 }
 
+void on_display_lost(void (*handler)(const char*)) { display_lost = handler; }
+
 void close_video(video& v) {
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
     if (v.window) SDL_DestroyWindow(v.window);
     bool was_open = v.window != nullptr;
     v.texture = nullptr;
+    v.texture_w = v.texture_h = 0;
+    v.area = placement{};
+    v.cols = v.rows = axis_filter{};
     v.renderer = nullptr;
     v.window = nullptr;
     v.on_surface = false;
@@ -152,7 +296,7 @@ void close_video(video& v) {
 }
 
 bool frame_pending(const video& v) {
-    return (v.texture || v.on_surface) && (v.stale || v.shown_generation != display::generation);
+    return (v.renderer || v.on_surface) && (v.stale || v.shown_generation != display::generation);
 }
 
 bool present_due(const video& v, std::int64_t now_us) {
@@ -170,42 +314,18 @@ bool output_size(const video& v, int& w, int& h) {
     return false;
 }
 
-int frame_scale(const video& v) {
+placement frame_area(const video& v) {
     int w = 0, h = 0;
-    if (!output_size(v, w, h)) return 1;
-    return std::max(1, std::min(w / display::width, h / display::height));
+    return output_size(v, w, h) ? frame_placement(w, h) : placement{};
 }
 
 void present(video& v, std::int64_t now_us) {
-    if (!v.texture && !v.on_surface) return;
+    if (!v.renderer && !v.on_surface) return;
     const std::int64_t start_us = stats_on() ? stats_now_us() : 0;
-    if (v.on_surface) {
-        std::int64_t drawn_us = start_us;
-        present_on_surface(v, drawn_us);
-        if (stats_on()) stats_present(start_us, drawn_us, stats_now_us());
-        v.shown_generation = display::generation;
-        v.stale = false;
-        v.last_present_us = now_us;
-        ++v.presents;
-        return;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(v.texture, nullptr, &pixels, &pitch) == 0) {
-        display::to_xrgb(static_cast<std::uint32_t*>(pixels), pitch / 4);
-        SDL_UnlockTexture(v.texture);
-    }
-    const std::int64_t uploaded_us = stats_on() ? stats_now_us() : 0;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(v.renderer, &w, &h);
-    int s = frame_scale(v);
-    SDL_Rect dst{(w - display::width * s) / 2, (h - display::height * s) / 2, display::width * s,
-                 display::height * s};
-    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(v.renderer);
-    SDL_RenderCopy(v.renderer, v.texture, nullptr, &dst);
-    SDL_RenderPresent(v.renderer);
-    if (stats_on()) stats_present(start_us, uploaded_us, stats_now_us());
+    std::int64_t drawn_us = start_us;
+    if (v.on_surface) present_on_surface(v, drawn_us);
+    else present_on_renderer(v, drawn_us);
+    if (stats_on()) stats_present(start_us, drawn_us, stats_now_us());
     v.shown_generation = display::generation;
     v.stale = false;
     v.last_present_us = now_us;

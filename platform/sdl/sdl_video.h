@@ -1,7 +1,10 @@
-// The window: the 640 x 480 frame scaled by a whole number with square
-// pixels, centred on black, presented at most once per display refresh.
+// The window: the 640 x 480 frame in the largest 4:3 area of the window
+// (frame_fit.h), centred on black, presented at most once per display refresh.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "platform/sdl/frame_fit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -12,7 +15,8 @@ namespace sdl {
 struct video {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // the frame at its size in the window
+    int texture_w = 0, texture_h = 0;
     // Without a renderer worth having (GL drawn by the CPU), the frame is scaled
     // straight into the window's surface, and only the rows that changed are sent.
     bool on_surface = false;
@@ -21,12 +25,20 @@ struct video {
     std::uint64_t shown_generation = 0;
     bool stale = true;  // the window needs drawing whatever the frame did
     int presents = 0;
+    // The frame's area in the window, and the filters that fill it.
+    placement area;
+    axis_filter cols, rows;
+    std::uint32_t shown_colours[16] = {};  // 0xRRGGBB: a palette change redraws everything
+    std::string failure;                   // why the window could not be opened, in SDL's words
 };
 
 // Starts SDL's video and opens the window. False when no real display can be
 // had: SDL fails, or it fell back to a display-less driver that the user did
 // not ask for.
 bool open_video(video& v);
+// Called when the connection to the display is gone for good; must not return.
+// The window's resources are then abandoned, never freed through the display.
+void on_display_lost(void (*handler)(const char* why));
 void close_video(video& v);
 
 // A frame differs from the one shown.
@@ -37,8 +49,8 @@ void present(video& v, std::int64_t now_us);
 
 // The window's real size in pixels.
 bool output_size(const video& v, int& w, int& h);
-// The current whole-number scale, from the window's real pixel size.
-int frame_scale(const video& v);
+// The frame's area in the window's real pixels, as it is now.
+placement frame_area(const video& v);
 void toggle_fullscreen(video& v);
 // The display's refresh rate changed, or the window moved to another display.
 void update_refresh(video& v);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,7 +171,30 @@ TEST_F(sdl_program, ends_with_0_when_its_window_is_closed_and_keeps_standard_err
     EXPECT_EQ(slurp(p.err_path), "");  // a missing sound card goes unremarked
 }
 
-TEST(sdl_program_without_display, exits_12_with_the_initgraph_lines_after_its_key_wait) {
+TEST_F(sdl_program, ends_with_12_and_says_so_when_the_x_server_dies_under_it_leaving_the_score_table_as_it_was) {
+    auto listing = [] {
+        std::string all;
+        for (auto& e : std::filesystem::directory_iterator(game_dir()))
+            all += e.path().filename().string() + "\n";
+        return all;
+    };
+    std::string scores = slurp(game_dir() + "/scores"), files = listing();
+    program p;
+    ASSERT_TRUE(p.start(x));
+    ASSERT_FALSE(window_of(p).empty()) << "the program ended with " << p.code << ": " << slurp(p.err_path);
+    kill(x.pid, SIGKILL);
+    waitpid(x.pid, nullptr, 0);
+    x.pid = -1;
+    ASSERT_TRUE(p.ended_within(10000)) << "still running after the X server died";
+    EXPECT_EQ(p.code, 12);
+    EXPECT_EQ(slurp(p.err_path),
+              "marvolan: the display went away (the connection to the X server was lost); the game ends. Scores saved "
+              "before now are kept.\n");
+    EXPECT_EQ(slurp(game_dir() + "/scores"), scores);
+    EXPECT_EQ(listing(), files) << "a file was left behind";
+}
+
+TEST(sdl_program_without_display, exits_12_with_the_initgraph_lines_after_its_key_wait_and_then_says_why_and_what_to_do) {
     ASSERT_TRUE(std::filesystem::exists(marvolan())) << "build the marvolan target first";
     // Standard input is at its end, which the key wait takes as its key.
     run_result r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + marvolan());
@@ -180,7 +204,12 @@ TEST(sdl_program_without_display, exits_12_with_the_initgraph_lines_after_its_ke
         "A graphics problem has occured. Sorry - unable to run the program MARVOLAN\n"
         "'Initgraph' Graphics error : Graphics hardware not detected\n"
         "Press any key to exit. ";
-    EXPECT_EQ(r.err, lines);
+    // Then one line of ours, with SDL's reason and what to do.
+    ASSERT_EQ(r.err.substr(0, lines.size()), lines);
+    std::string ours = r.err.substr(lines.size());
+    EXPECT_EQ(ours.find("\nmarvolan: no window could be opened (SDL: x11 not available, DISPLAY is not set"), 0u) << ours;
+    EXPECT_NE(ours.find("marvolan-headless"), std::string::npos) << ours;
+    EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), 2) << ours;
     EXPECT_NE(r.out.find("Version 1.1\n"), std::string::npos) << r.out;  // the banner came first
 }
 

@@ -1,5 +1,7 @@
 #ifdef MARVOLAN_HAVE_SDL
 #include <SDL.h>
+#include <dlfcn.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +10,8 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_backend.h"
+#include <SDL_syswm.h>  // before x_server.h, which undoes the X macros
+
 #include "sdl/x_server.h"
 
 namespace {
@@ -59,10 +63,58 @@ void compare(const rgb_image& shot, int scale, int& wrong, int& bars) {
         }
 }
 
-TEST_F(sdl_window, shows_the_frame_at_twice_its_size_and_letterboxed_when_resized) {
+// Stripes 40 pixels wide in colours shifted by `turn`.
+void draw_stripes(int turn) {
+    for (int y = 0; y < display::height; ++y)
+        for (int x = 0; x < display::width; ++x) display::write(x, y, (x / 40 + turn) % 16);
+}
+
+// What is wrong with a shot of the stripes fitted to the window: bars that
+// are not black, stripes not in their colour in the middle of the frame's
+// area. A frame of a few pixels is checked for its average colour.
+std::string fitted_faults(const rgb_image& shot, int turn) {
+    std::uint32_t lut[16];
+    display::colours_rgb(lut);
+    sdl::placement a = sdl::frame_placement(shot.width, shot.height);
+    std::string faults;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if ((x < a.x || x >= a.x + a.w || y < a.y || y >= a.y + a.h) && shot.colour(x, y) != 0) {
+                faults += "bar pixel " + std::to_string(x) + "," + std::to_string(y) + " not black; ";
+                y = shot.height;
+                break;
+            }
+    if (a.w >= 64) {
+        for (int c = 0; c < 16; ++c) {
+            int x = a.x + (40 * c + 20) * a.w / display::width;
+            for (int y : {a.y, a.y + a.h / 2, a.y + a.h - 1})
+                if (shot.colour(x, y) != lut[(c + turn) % 16])
+                    faults += "stripe " + std::to_string(c) + " at " + std::to_string(x) + "," + std::to_string(y) + "; ";
+        }
+    } else {
+        for (int channel = 0; channel < 3; ++channel) {
+            double mean = 0;
+            for (int c = 0; c < 16; ++c) mean += (lut[(c + turn) % 16] >> (16 - 8 * channel) & 255) / 16.0;
+            int got = shot.at(a.x + a.w / 2, a.y + a.h / 2)[channel];
+            if (got < mean - 3 || got > mean + 3)
+                faults += "channel " + std::to_string(channel) + " is " + std::to_string(got) + " for a mean of " +
+                          std::to_string(mean) + "; ";
+        }
+    }
+    return faults;
+}
+
+// Both ways of drawing: SDL's software renderer, and (with no renderer named,
+// GL being drawn by the CPU here) the window's own surface.
+struct sdl_window_drawn : sdl_window, ::testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(by, sdl_window_drawn, ::testing::Values("renderer", "surface"));
+
+TEST_P(sdl_window_drawn, shows_the_frame_at_twice_its_size_and_fitted_to_any_size_it_is_given) {
+    if (std::string(GetParam()) == "surface") unsetenv("SDL_RENDER_DRIVER");
     sdl::backend b;
     platform::install(&b);
     ASSERT_TRUE(b.open_window());
+    EXPECT_EQ(b.screen.on_surface, std::string(GetParam()) == "surface");
     draw_pattern();
     b.wait_until(b.ticks() + 2);
     std::string id = x.window();
@@ -83,20 +135,22 @@ TEST_F(sdl_window, shows_the_frame_at_twice_its_size_and_letterboxed_when_resize
     compare(shot, 2, wrong, bars);
     EXPECT_EQ(wrong, 0);
 
-    struct {
-        int w, h, scale;
-    } sizes[] = {{1500, 1100, 2}, {1700, 1150, 2}, {1990, 1480, 3}, {700, 500, 1}};
+    // Each size gets stripes of other colours, so that a stale frame shows.
+    const struct {
+        int w, h;
+    } sizes[] = {{1280, 479}, {1, 1}, {639, 479}, {641, 481}, {1920, 1080}, {480, 1000}, {1500, 1100}};
     xdo("windowmove " + id + " 0 0");
+    int turn = 0;
     for (auto& s : sizes) {
+        draw_stripes(++turn);
+        sdl::placement want = sdl::frame_placement(s.w, s.h);
         xdo("windowsize " + id + " " + std::to_string(s.w) + " " + std::to_string(s.h));
-        settle(b, [&] { return sdl::frame_scale(b.screen) == s.scale && !b.screen.stale; });
+        settle(b, [&] { return sdl::frame_area(b.screen).w == want.w && !b.screen.stale; });
         b.wait_until(b.ticks() + 2);
         ASSERT_TRUE(screenshot(x, id, shot));
-        EXPECT_EQ(shot.width, s.w);
-        EXPECT_EQ(shot.height, s.h);
-        compare(shot, s.scale, wrong, bars);
-        EXPECT_EQ(wrong, 0) << s.w << "x" << s.h;
-        EXPECT_EQ(bars, 0) << s.w << "x" << s.h;
+        ASSERT_EQ(shot.width, s.w);
+        ASSERT_EQ(shot.height, s.h);
+        EXPECT_EQ(fitted_faults(shot, turn), "") << s.w << "x" << s.h;
     }
 }
 
@@ -221,6 +275,27 @@ TEST_F(sdl_window, closing_the_window_ends_the_program_with_0) {
             std::exit(5);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(sdl_window, a_connection_to_the_display_cut_under_it_ends_the_program_with_12_and_a_line_saying_so) {
+    EXPECT_EXIT(
+        {
+            sdl::backend b;
+            platform::install(&b);
+            if (!b.open_window()) std::exit(3);
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (!SDL_GetWindowWMInfo(b.screen.window, &info) || info.subsystem != SDL_SYSWM_X11) std::exit(4);
+            // What the server's end does when it dies: the socket closes.
+            void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+            auto fd_of = xlib ? reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XConnectionNumber")) : nullptr;
+            if (!fd_of) std::exit(5);
+            shutdown(fd_of(info.info.x11.display), SHUT_RDWR);
+            display::write(1, 1, 9);
+            b.wait_until(b.ticks() + 5);
+            std::exit(6);
+        },
+        ::testing::ExitedWithCode(12), "^marvolan: the display went away \\(.*\\); the game ends\\. Scores saved before now are kept\\.\n$");
 }
 
 }  // namespace
