@@ -40,7 +40,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
         for (block& b : s.blocks) {
             std::vector<problem> found;
             check_block_structure(b, found);
-            check_block_content(b, found);
+            check_block_content(b, found, false);
             layout.check(b, found);
             auto first = std::find_if(found.begin(), found.end(), [](const problem& f) { return !f.warning; });
             if (first == found.end()) {
