@@ -1,6 +1,7 @@
 // marvolan-pack's importers: GIFT, Aiken, Open Trivia DB (JSON, in each of
 // its encodings) and CSV. The first byte picks the format, the rest is the
-// file. What is imported is game text, and exports and builds without harm.
+// file. What is imported is game text, and exports and builds without harm;
+// telling a file's format by its content takes any bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::vector<problem> problems;
     pack p;
+    sniff_format(bytes);
     switch (data[0] % 8) {
     case 0: p = import_gift(bytes, problems); break;
     case 1: p = import_aiken(bytes, "fuzz", problems); break;

@@ -7,7 +7,17 @@
 
 namespace {
 
-using hostile_scores = hostile::game_dir_copy;
+class hostile_scores : public hostile::game_dir_copy {
+protected:
+    // The keys' ticks below suit the short questions of the quiz fixture, not
+    // the shipped bank, whose first question may be of any length.
+    void use_fixture_questions() const {
+        std::string source = std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/game.txt";
+        run_result built = run(game_dir() + "/marvolan-pack build " + source + " -o " + (dir / "qse").string());
+        ASSERT_EQ(built.code, 0) << built.err;
+    }
+};
+
 namespace fs = std::filesystem;
 
 // The game scores 0 or 10; the initials are typed once the entry screen is up.
@@ -20,6 +30,7 @@ TEST_F(hostile_scores, a_file_of_10000_lines_is_read_for_its_first_ten) {
     std::string lines;
     for (int i = 0; i < 10000; ++i) lines += "AAA 0\r\n";
     write("scores", lines);
+    use_fixture_questions();
     play(play_and_enter_initials(shot_file("table.png")));
     expect_clean_end();
     const std::string table = read("scores");
@@ -39,12 +50,14 @@ TEST_F(hostile_scores, scores_out_of_range_and_long_initials) {
           "NEG -5\r\n"
           "LOW -99999999999999999999\r\n"
           "MIN -32768\r\n");
+    use_fixture_questions();
     play(play_and_enter_initials(shot_file("table.png")));
     expect_clean_end();
     const std::string table = read("scores");
     EXPECT_TRUE(hostile::valid_table(table)) << table;
-    // Clamped to the 16-bit range; the long initials' line does not read.
-    for (const char* kept : {"BIG 32767\r\n", "TOP 32767\r\n", "ONE 32767\r\n", "LOW -32768\r\n", "QQQ 10\r\n"})
+    // Clamped to the 16-bit range; the long initials' line does not read. The
+    // fixture's first question is answered wrong.
+    for (const char* kept : {"BIG 32767\r\n", "TOP 32767\r\n", "ONE 32767\r\n", "LOW -32768\r\n", "QQQ 0\r\n"})
         EXPECT_NE(table.find(kept), std::string::npos) << kept;
     EXPECT_EQ(table.find("ABC"), std::string::npos);
 }
@@ -78,6 +91,7 @@ TEST_F(hostile_scores, a_table_that_cannot_be_read_or_written_is_kept_as_it_is) 
         {"a directory", -2, "Is a directory"},
     };
     play_as_player();
+    use_fixture_questions();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path table = dir / "scores";

@@ -133,8 +133,9 @@ TEST(formats, round_trips_through_each_format) {
             if (std::string(to) == "aiken") {
                 // Aiken keeps the questions, not the stages.
                 EXPECT_EQ(blocks_of(back.out), blocks_of(original));
-                if (titles_of(original).size() > 1)
+                if (titles_of(original).size() > 1) {
                     EXPECT_NE(e.err.find("Aiken has no stages"), std::string::npos) << e.err;
+                }
             } else {
                 EXPECT_EQ(back.out, original);
             }

@@ -131,7 +131,11 @@ TEST(real_world, a_stage_larger_than_the_game_loads_is_cut_up_or_chosen_from) {
     EXPECT_EQ(qs[167], name + " 2: Question 168? = Right");
     EXPECT_EQ(qs[334], name + " 3: Question 335? = Right");
     EXPECT_EQ(qs[499], name + " 3: Question 500? = Right");
-    EXPECT_EQ(run(tool() + " check " + written("split.txt", r.out)).code, 0) << "the game loads every stage whole";
+    std::string split = written("split.txt", r.out);
+    EXPECT_EQ(run(tool() + " check " + split).code, 0) << "the game loads every stage whole";
+    // Our own source keeps a choice of each stage too.
+    run_result sample = run(tool() + " import " + split + " --quiet --per-stage 15");
+    EXPECT_EQ(questions_of(sample.out).size(), 45u) << sample.err;
 
     // Or a choice of each stage, the same for the same seed, in file order.
     auto chosen = [&](const char* seed) {

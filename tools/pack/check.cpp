@@ -52,7 +52,7 @@ std::string normal_form(const std::string& s) {
     return out;
 }
 
-void check_text(const source_line& l, std::vector<problem>& problems) {
+void check_text(const source_line& l, bool own_columns, std::vector<problem>& problems) {
     // Each character the fonts cannot draw, once a line, at its column.
     std::unordered_set<long> told;
     int column = 0;
@@ -89,7 +89,7 @@ void check_text(const source_line& l, std::vector<problem>& problems) {
             error(problems, l,
                   "word " + quoted(l.text.substr(at, end - at)) + " is " + std::to_string(end - at) +
                       " characters long; a window takes words of at most " + std::to_string(longest_word),
-                  reason::long_word, l.column > 0 ? 0 : static_cast<int>(at) + 1);
+                  reason::long_word, own_columns ? static_cast<int>(at) + 1 : 0);
         at = end + 1;
     }
 }
@@ -128,8 +128,8 @@ void check_structure(const pack& p, std::vector<problem>& problems) {
     }
 }
 
-void check_block_content(const block& b, std::vector<problem>& problems) {
-    for (const source_line& l : b.lines) check_text(l, problems);
+void check_block_content(const block& b, std::vector<problem>& problems, bool own_columns) {
+    for (const source_line& l : b.lines) check_text(l, own_columns, problems);
     for (std::size_t a = 2; a < b.lines.size(); ++a)
         for (std::size_t e = 1; e < a; ++e)
             if (normal_form(b.lines[a].text) == normal_form(b.lines[e].text)) {

@@ -39,8 +39,14 @@ void pack_builder::add(const std::string& key, const imported_text& name, const 
         s.name = trimmed(name.text).empty() ? std::string()
                                             : game_text(name.text, name.line, name.column, "the stage name", name_found);
         // A name the game cannot show is replaced by the one it gives the stage.
-        if (s.name.empty() || std::any_of(name_found.begin(), name_found.end(), [](const problem& f) { return !f.warning; }))
+        bool unplayable =
+            std::any_of(name_found.begin(), name_found.end(), [](const problem& f) { return !f.warning; });
+        if (s.name.empty() || unplayable)
             s.name = fallback_name.empty() ? stage_name(static_cast<int>(keys.size())) : fallback_name;
+        if (unplayable)
+            problems.push_back({name.line, true, "the stage name has what the game cannot show: called '" + s.name +
+                                                     "' instead",
+                                name.column});
         s.title = {name.line, "# " + s.name, name.column};
         p.stages.push_back(s);
     }

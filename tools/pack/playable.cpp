@@ -40,7 +40,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
         for (block& b : s.blocks) {
             std::vector<problem> found;
             check_block_structure(b, found);
-            check_block_content(b, found);
+            check_block_content(b, found, false);
             layout.check(b, found);
             auto first = std::find_if(found.begin(), found.end(), [](const problem& f) { return !f.warning; });
             if (first == found.end()) {
@@ -88,6 +88,14 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
 
 void examine(bool imported, pack& p, const take_options& o, std::vector<problem>& problems) {
     if (!imported) {
+        if (o.per_stage > 0)
+            for (stage& s : p.stages)
+                if (s.blocks.size() > static_cast<std::size_t>(o.per_stage)) {
+                    std::vector<block> chosen;
+                    for (std::size_t i : choose(s.blocks.size(), static_cast<std::size_t>(o.per_stage), o.seed))
+                        chosen.push_back(std::move(s.blocks[i]));
+                    s.blocks = std::move(chosen);
+                }
         check_structure(p, problems);
         check_content(p, problems);
         check_layout(p, problems);

@@ -19,7 +19,8 @@ struct take_options {
 void keep_playable(pack& p, const take_options& o, std::vector<problem>& problems);
 
 // Everything check finds. Our own source (or a question file) is checked
-// whole; an imported pack keeps what can be played (see keep_playable).
+// whole, after the choice of `per_stage` when there is one; an imported pack
+// keeps what can be played (see keep_playable).
 // Needs the graphics screen open.
 void examine(bool imported, pack& p, const take_options& o, std::vector<problem>& problems);
 
