@@ -94,7 +94,7 @@ std::string summary(const std::string& file, const input& in) {
     std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
-    if (in.f != format::marvolan && in.f != format::qse) s += "; " + taken_summary(in.p, in.problems);
+    if (in.f != format::marvolan && in.f != format::qse) s += "; " + skipped_summary(in.problems);
     return s;
 }
 
