@@ -136,8 +136,9 @@ int prepare(const reading& r, input& in) {
         read_pack(bytes, in.f, o, in.p, in.problems);
     }
     offscreen screen_for_layout;
-    examine(in.f != format::marvolan && in.f != format::qse, in.p, take_options{r.per_stage, r.seed}, in.problems);
-    if (question_count(in.p) == 0 && count(in.problems, false) == 0)
+    bool imported = in.f != format::marvolan && in.f != format::qse;
+    examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
+    if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
         in.problems.push_back({0, false, std::string("no question in the file, read as ") + format_title(in.f), 0});
     if (r.strict)
         for (problem& p : in.problems) p.warning = false;
