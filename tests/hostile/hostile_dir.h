@@ -137,9 +137,11 @@ protected:
                                      ? "setpriv --reuid=" + std::to_string(nobody) + " --regid=" +
                                            std::to_string(nobody) + " --clear-groups "
                                      : "";
-        // A run that hangs is ended, and fails.
-        result = run("env " + environment + " timeout -k 5 30 " + user + headless_runner() + " --dir " +
-                     dir.string() + " --max-ticks 6000 --script " + script_file + " " + options);
+        // The player runs the copy's own runner: the build's may lie in a home
+        // the player cannot enter. A run that hangs is ended, and fails.
+        const std::string runner = as_player ? (dir / "marvolan-headless").string() : headless_runner();
+        result = run("env " + environment + " timeout -k 5 30 " + user + runner + " --dir " + dir.string() +
+                     " --max-ticks 6000 --script " + script_file + " " + options);
     }
 
     // Exit 0 with nothing on standard error; every file as it was, but for

@@ -76,9 +76,10 @@ TEST(pack, check_passes_a_clean_pack) {
     EXPECT_EQ(r.out, file + ": 2 stages, 3 questions: 0 errors, 0 warnings\n");
 }
 
+// Warnings too: no near copies, no answer that gives another away.
 TEST(pack, check_passes_the_shipped_questions) {
     if (!std::filesystem::exists(shipped_source())) GTEST_SKIP() << "no question source yet";
-    run_result r = run(tool() + " check " + shipped_source());
+    run_result r = run(tool() + " check --strict " + shipped_source());
     EXPECT_EQ(r.code, 0) << r.out;
 }
 

@@ -37,15 +37,18 @@ TEST(install, a_dirty_build_installs_exactly_the_named_files) {
     const fs::path build = fs::path(game_dir()).parent_path();
     const fs::path prefix = fs::path(::testing::TempDir()) / ("install_" + std::to_string(::getpid()));
     fs::remove_all(prefix);
-    // What runs and tests leave in a build: screenshots, logs, a stray temporary table.
+    // What runs and tests leave in a build: screenshots, logs, a stray temporary table. They go in a
+    // folder of their own, so that tests copying the program's directory meanwhile never see a file
+    // vanish under them.
     const std::string mark = std::to_string(::getpid());
-    std::vector<fs::path> dirt = {fs::path(game_dir()) / ("shot_" + mark + ".png"),
-                                  fs::path(game_dir()) / ("speaker_" + mark + ".txt"),
-                                  fs::path(game_dir()) / ("scores.tmp" + mark),
+    const fs::path left_over = fs::path(game_dir()) / ("left_over_" + mark);
+    fs::create_directories(left_over);
+    std::vector<fs::path> dirt = {left_over / "shot.png", left_over / "speaker.txt", left_over / "scores.tmp",
                                   build / "packaging/icons" / (mark + ".png")};
     for (const fs::path& p : dirt) std::ofstream(p) << "left over\n";
     run_result r = run("cmake --install " + build.string() + " --prefix " + prefix.string());
     for (const fs::path& p : dirt) fs::remove(p);
+    fs::remove(left_over);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_EQ(installed(prefix), expected());
     fs::remove_all(prefix);
