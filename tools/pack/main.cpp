@@ -248,7 +248,7 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
         ->check(CLI::IsMember({"difficulty", "category"}));
     c->add_option("--encoding", r.encoding, "Open Trivia DB texts: auto (the default), html, url3986, legacy, base64")
         ->check(CLI::IsMember({"auto", "html", "url3986", "legacy", "base64"}));
-    c->add_option("--per-stage", r.per_stage, "keep a choice of N questions of each stage of an imported pack")
+    c->add_option("--per-stage", r.per_stage, "keep a reproducible choice of N questions of each stage")
         ->check(CLI::Range(1, max_questions));
     c->add_option("--seed", r.seed, "the seed of that choice (0)");
     c->add_flag("--strict", r.strict, "every warning is an error");
