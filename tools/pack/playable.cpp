@@ -76,7 +76,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
             problems.push_back({s.title.number, true,
                                 "stage '" + s.name + "' has " + std::to_string(playable.size()) +
                                     " questions; the game loads " + std::to_string(most) + " a stage: made " +
-                                    std::to_string(parts) + " stages of it",
+                                    std::to_string(parts) + " stages of it (--per-stage N keeps a choice instead)",
                                 s.title.column});
         } else {
             s.blocks = std::move(playable);
