@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,8 @@ void shut_down_at_exit() {
 // The last stretch of a wait is one plain sleep, without events: SDL's own
 // wait counts whole milliseconds and may overshoot by one or two.
 constexpr std::int64_t final_sleep_us = 4000;
+constexpr std::int64_t pad_poll_us = 8000;
+constexpr std::int64_t long_poll_us = 60000;
 
 }  // namespace
 
@@ -143,7 +146,19 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
         if (pad_held.key) until = std::min(until, pad_held.next_us);
         std::int64_t left = until - now;
         if (left <= 0) continue;
-        if (screen.window && left > final_sleep_us) {
+        if (screen.x_fd >= 0) {
+            // On X: one exact sleep on the server's connection, which wakes
+            // for the display's events at once and otherwise at the deadline.
+            // SDL reads gamepads only when it pumps, so with one plugged in
+            // the sleep is cut short often enough to feel them.
+            if (!pads.empty()) left = std::min(left, pad_poll_us);
+            // The kernel lets a poll wake up to a thousandth of its timeout
+            // late: a long one stops short and ends with a short one.
+            if (left > long_poll_us) left = std::min(left - long_poll_us / 10, std::int64_t{2000000});
+            pollfd p{screen.x_fd, POLLIN, 0};
+            timespec t{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000 * 1000)};
+            ppoll(&p, 1, &t, nullptr);
+        } else if (screen.window && left > final_sleep_us) {
             // Wake a little early and finish with one short plain sleep.
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, static_cast<int>((left - final_sleep_us + 1000) / 1000)) && handle(e) &&
