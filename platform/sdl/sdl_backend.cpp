@@ -146,6 +146,7 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
         if (pad_held.key) until = std::min(until, pad_held.next_us);
         std::int64_t left = until - now;
         if (left <= 0) continue;
+        rest_if_silent(sound, now);
         if (screen.x_fd >= 0) {
             // On X: one exact sleep on the server's connection, which wakes
             // for the display's events at once and otherwise at the deadline.
