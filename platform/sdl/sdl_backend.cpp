@@ -97,12 +97,13 @@ std::int64_t backend::now_us() const {
 bool backend::open_window() {
     if (!open_video(screen)) return false;
     mickeys = mickey_counter{};
+    if (open_audio(sound) && frequency) set_tone(sound, ticks(), now_us(), frequency);
+    show(now_us());
+    // After the first frame: finding the gamepads takes a while.
     {
         quiet_stderr quiet;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without one the keyboard is enough
     }
-    if (open_audio(sound) && frequency) set_tone(sound, ticks(), now_us(), frequency);
-    present(screen, now_us());
     return true;
 }
 
@@ -124,20 +125,28 @@ void backend::pump() {
     // One look at a poll of the game's input (keyboard, then each mouse
     // counter) is enough: asking the display again a few microseconds later
     // finds nothing new and is most of what waiting at a menu costs.
-    if (now_us() - last_drain_us >= 1000) drain_events();
+    if (drain_due()) drain_events();
     std::int64_t now = now_us();
-    if (present_due(screen, now)) present(screen, now);
+    if (present_due(screen, now)) show(now);
+}
+
+bool backend::drain_due() const { return x_touched || now_us() - last_drain_us >= 1000; }
+
+void backend::show(std::int64_t now) {
+    present(screen, now);
+    // Showing talks to the display, which may queue its events unseen by a poll.
+    x_touched = true;
 }
 
 void backend::idle() { sleep_until(tick_start(ticks() + 1), true); }
 
 void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
     for (;;) {
-        if (screen.window && drain_events() && wake_on_input) return;
+        if (screen.window && drain_due() && drain_events() && wake_on_input) return;
         std::int64_t now = now_us();
         if (now >= deadline_us) return;
         if (present_due(screen, now)) {
-            present(screen, now);
+            show(now);
             continue;
         }
         // A frame held back by the refresh limit sets an earlier alarm.
@@ -158,7 +167,10 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
             if (left > long_poll_us) left = std::min(left - long_poll_us / 10, std::int64_t{2000000});
             pollfd p{screen.x_fd, POLLIN, 0};
             timespec t{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000 * 1000)};
-            ppoll(&p, 1, &t, nullptr);
+            // Watched and silent is as good as drained: the polls of the
+            // game's input that follow need not ask the display again.
+            if (ppoll(&p, 1, &t, nullptr) == 0 && pads.empty()) last_drain_us = now_us();
+            else x_touched = true;
         } else if (screen.window && left > final_sleep_us) {
             // Wake a little early and finish with one short plain sleep.
             SDL_Event e;
@@ -173,6 +185,7 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
 
 bool backend::drain_events() {
     last_drain_us = now_us();
+    x_touched = false;
     bool input = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
