@@ -1,4 +1,7 @@
 // marvolan-headless: the program on the headless back end, driven by a script.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "shell/entry.h"
+#include "base/strings.h"
 
 namespace {
 
@@ -22,14 +26,34 @@ void finish_at_exit() {
     if (the_backend) the_backend->finish(0);
 }
 
+const char* const usage_text =
+    "usage: marvolan-headless [--dir DIR] [--script FILE] [--shot-on-exit FILE]\n"
+    "         [--speaker-log FILE] [--time-of-day SECONDS] [--mouse] [--max-ticks N]\n"
+    "         [--fail driver|init|small|triplex] [-- PROGRAM-PARAMETERS...]\n"
+    "       marvolan-headless --help | --version\n";
+
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr,
-                 "marvolan-headless: %s\n"
-                 "usage: marvolan-headless [--dir DIR] [--script FILE] [--shot-on-exit FILE]\n"
-                 "         [--speaker-log FILE] [--time-of-day SECONDS] [--mouse] [--max-ticks N]\n"
-                 "         [--fail driver|init|small|triplex] [-- PROGRAM-PARAMETERS...]\n",
-                 why);
+    std::fprintf(stderr, "marvolan-headless: %s\n%s", why, usage_text);
     std::exit(2);
+}
+
+void help() {
+    std::printf("%s\n"
+                "Runs Marvolan on a virtual clock with scripted input, far faster than real time.\n"
+                "Relative FILEs are taken from the current directory.\n"
+                "\n"
+                "  --dir DIR              the program's directory (default: the runner's own)\n"
+                "  --script FILE          input events, one a line: TICK EVENT [ARGS]\n"
+                "  --shot-on-exit FILE    the last frame as a 640 x 480 PNG\n"
+                "  --speaker-log FILE     a line TICK FREQUENCY for every change of the speaker\n"
+                "  --time-of-day SECONDS  the clock the random numbers are seeded from\n"
+                "  --mouse                a mouse is present (default: none)\n"
+                "  --max-ticks N          stop with exit code 124 when the clock passes N\n"
+                "  --fail STEP            make that step of graphics start-up fail\n"
+                "  --help, --version      this text, or the version, and exit\n"
+                "\n"
+                "Script events: key NAME, text STRING, click left|right, move DX DY, shot FILE, close.\n",
+                usage_text);
 }
 
 long long number(const char* option, const char* text) {
@@ -46,11 +70,34 @@ std::string own_directory() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
+// The program changes into its own directory, so every file named on the
+// command line or in the script is fixed to where the runner was started.
+std::string from_start(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.string();
+}
+
+// A program directory that cannot be entered would leave the program in the
+// current one, reading whatever files are there.
+void check_directory(const std::string& dir) {
+    struct stat st;
+    const char* why = nullptr;
+    if (::stat(dir.c_str(), &st) != 0) why = std::strerror(errno);
+    else if (!S_ISDIR(st.st_mode)) why = "not a directory";
+    else if (::access(dir.c_str(), X_OK) != 0) why = std::strerror(errno);
+    if (why) {
+        std::fprintf(stderr, "marvolan-headless: --dir %s: %s\n", dir.c_str(), why);
+        std::exit(2);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     headless::options o;
     o.dir = own_directory();
+    o.keep_speaker_changes = false;
     std::vector<char*> program_args = {const_cast<char*>("marvolan")};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -58,8 +105,15 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) usage((a + " needs a value").c_str());
             return argv[++i];
         };
-        if (a == "--dir") {
+        if (a == "--help") {
+            help();
+            return 0;
+        } else if (a == "--version") {
+            std::printf("marvolan-headless %s\n", version + std::strlen("Version "));
+            return 0;
+        } else if (a == "--dir") {
             o.dir = value();
+            check_directory(o.dir);
         } else if (a == "--script") {
             const char* path = value();
             std::ifstream in(path, std::ios::binary);
@@ -72,9 +126,9 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--shot-on-exit") {
-            o.shot_on_exit = value();
+            o.shot_on_exit = from_start(value());
         } else if (a == "--speaker-log") {
-            o.speaker_log = value();
+            o.speaker_log = from_start(value());
         } else if (a == "--time-of-day") {
             o.time_of_day = number("--time-of-day", value());
         } else if (a == "--mouse") {
@@ -96,6 +150,8 @@ int main(int argc, char** argv) {
             program_args.push_back(argv[i]);  // the program refuses these itself
         }
     }
+    for (headless::event& e : o.script)
+        if (e.kind == headless::event::shot) e.str = from_start(e.str);
     headless::backend b(std::move(o));
     the_backend = &b;
     platform::install(&b);

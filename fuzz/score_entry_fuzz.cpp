@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/font.h"
 #include "scores/high_score_entry.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -24,7 +26,7 @@ bool valid_table(const std::string& file, int score) {
         if (end == std::string::npos || end - at < 5) return false;
         const std::string text = file.substr(at, end - at);
         for (int i = 0; i < 3; ++i)
-            if (text[i] < 32 || text[i] > 126) return false;
+            if (!drawable(static_cast<unsigned char>(text[i]))) return false;
         if (text[3] != ' ') return false;
         std::size_t i = 4;
         if (text[i] == '-') ++i;
@@ -88,10 +90,9 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     if (earns_place && !valid_table(after, score)) fuzz_support::broken("the file written is not a table of ten");
     read_score_table("scores", table);
     if (earns_place && best_first && !in_order(table)) fuzz_support::broken("a table in order came out of order");
-    if (std::FILE* f = std::fopen("scores.tmp", "rb")) {
-        std::fclose(f);
-        fuzz_support::broken("a temporary file was left behind");
-    }
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().filename() != "scores" && e.path().filename() != "scores.lock")
+            fuzz_support::broken("a temporary file was left behind");
     return 0;
 }
 

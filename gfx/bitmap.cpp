@@ -4,10 +4,12 @@
 #include <new>
 #include <string>
 
+#include "platform/data_file.h"
+
 namespace {
 
 noise* tune_if_present(const std::string& file_name) {
-    std::FILE* f = std::fopen(file_name.c_str(), "r");
+    std::FILE* f = dos::open_data_file(file_name.c_str());
     if (!f) return nullptr;
     std::fclose(f);
     return new (std::nothrow) noise(file_name.c_str());
@@ -29,7 +31,7 @@ bitmap::bitmap(const char* file_name, int wdth, int hght)
     noise2 = tune_if_present(base + ".no2");
 
     // A missing sprite stays all transparent.
-    std::FILE* f = std::fopen((base + ".bmp").c_str(), "rb");
+    std::FILE* f = dos::open_data_file((base + ".bmp").c_str());
     if (!f) return;
     // Past the end of a short file every read gives 0xFF, so the rest is white.
     auto next_byte = [f] {

@@ -1,28 +1,39 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/timing.h"
 #include "gfx/bitmap.h"
+#include "platform/data_file.h"
 #include "platform/speaker.h"
-#include "shell/timing.h"
 
 namespace {
 
+struct tune_file {
+    std::FILE* f;
+    long left = dos::small_file_limit;
+    int get() { return left-- > 0 ? std::getc(f) : EOF; }
+    void unget(int c) {
+        std::ungetc(c, f);
+        ++left;
+    }
+};
+
 // One decimal integer as the runtime's "%d" reads it; a value too large for a
 // frequency is held at the 16-bit limits, which sound as silence.
-bool read_integer(std::FILE* f, int& value) {
+bool read_integer(tune_file& f, int& value) {
     int c;
-    do c = std::getc(f);
+    do c = f.get();
     while (c != EOF && std::isspace(c));
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        c = std::getc(f);
+        c = f.get();
     }
     if (c == EOF || !std::isdigit(c)) return false;
     long v = 0;
-    for (; c != EOF && std::isdigit(c); c = std::getc(f))
+    for (; c != EOF && std::isdigit(c); c = f.get())
         if (v <= 32768) v = v * 10 + (c - '0');
-    if (c != EOF) std::ungetc(c, f);
+    if (c != EOF) f.unget(c);
     if (negative) v = -v;
     value = static_cast<int>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
     return true;
@@ -31,15 +42,15 @@ bool read_integer(std::FILE* f, int& value) {
 }  // namespace
 
 noise::noise(const char* file_name) : duration(0), frequency{} {
-    std::FILE* f = std::fopen(file_name, "r");
-    if (!f) return;
+    tune_file f{dos::open_data_file(file_name)};
+    if (!f.f) return;
     int value = 0;
     bool ok = read_integer(f, value);
     while (duration < 550 && ok) {
         frequency[duration++] = static_cast<std::int16_t>(value);
         ok = read_integer(f, value);
     }
-    std::fclose(f);
+    std::fclose(f.f);
 }
 
 void noise::play() {

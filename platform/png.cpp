@@ -49,17 +49,26 @@ std::uint32_t get32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+// Rows of `channels` bytes a pixel, each behind its filter byte (none).
+std::vector<std::uint8_t> unfiltered_rows(const std::uint8_t* pixels, int width, int height, int channels) {
+    const std::size_t row = static_cast<std::size_t>(width) * channels;
+    std::vector<std::uint8_t> raw;
+    raw.reserve(static_cast<std::size_t>(height) * (row + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), pixels + y * row, pixels + (y + 1) * row);
+    }
+    return raw;
+}
+
 }  // namespace
 
 bool write_rgb(const std::string& path, const std::uint8_t* rgb, int width, int height) {
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(height) * (width * 3 + 1));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), rgb + static_cast<std::size_t>(y) * width * 3,
-                   rgb + static_cast<std::size_t>(y + 1) * width * 3);
-    }
-    return write_file(path, width, height, 8, 2, {}, raw);
+    return write_file(path, width, height, 8, 2, {}, unfiltered_rows(rgb, width, height, 3));
+}
+
+bool write_rgba(const std::string& path, const std::uint8_t* rgba, int width, int height) {
+    return write_file(path, width, height, 8, 6, {}, unfiltered_rows(rgba, width, height, 4));
 }
 
 bool write_indexed(const std::string& path, const std::uint8_t* indices, int width, int height,

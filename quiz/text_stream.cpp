@@ -1,8 +1,10 @@
 #include "quiz/text_stream.h"
 
+#include "platform/data_file.h"
+
 void text_stream::open(const char* name) {
     close();
-    file = std::fopen(name, "rb");
+    file = dos::open_data_file(name);
     failed = file == nullptr;
     at_end = false;
 }

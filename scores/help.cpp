@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "gfx/colours.h"
+#include "gfx/title.h"
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "scores/help_line.h"
-#include "shell/title.h"
 
 void show_help() {
     cleardevice();
@@ -17,7 +17,7 @@ void show_help() {
     setcolor(w_white);
 
     help_stream in;
-    in.file = std::fopen("help.txt", "rb");
+    in.file = dos::open_data_file("help.txt");
     const int row = textheight("Ag") + 5;
     char line[300];
     // Rows below the screen would show nothing, so reading stops there.

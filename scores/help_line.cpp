@@ -6,7 +6,7 @@ void read_help_line(help_stream& in, char* buff, int size) {
         in.failed = true;
     } else {
         while (n < size - 1) {
-            int c = std::fgetc(in.file);
+            int c = in.left-- > 0 ? std::fgetc(in.file) : EOF;
             if (c == EOF) {
                 if (n == 0) in.failed = true;
                 else in.at_end = true;

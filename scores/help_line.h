@@ -2,14 +2,18 @@
 #pragma once
 #include <cstdio>
 
+#include "platform/data_file.h"
+
 struct help_stream {
     std::FILE* file = nullptr;
     bool failed = false;  // a read found nothing left: the last row is drawn
     bool at_end = false;  // the last line had no line end
+    long left = dos::small_file_limit;  // bytes still to be read: the rest is never shown
 };
 
 // Up to `size` - 1 characters, stopping after a line feed, which is consumed
 // and not stored; carriage returns are dropped. A longer line stops at the
 // limit and its rest is the next row. At the end of the file with nothing
-// read, `buff` is empty and the stream has failed.
+// read, `buff` is empty and the stream has failed. The end of the limit
+// counts as the end of the file.
 void read_help_line(help_stream& in, char* buff, int size);

@@ -8,7 +8,7 @@
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "scores/high_scores.h"
-#include "scores/score_file.h"
+#include "scores/score_keeping.h"
 #include "scores/score_table.h"
 
 namespace {
@@ -41,7 +41,7 @@ int valid_position(char c) {
 
 void high_score_entry(int score) {
     score_record table[num_scores];
-    read_score_table("scores", table);
+    current_score_table(table);
     if (!qualifies(table, score)) return;
 
     flush_commands();
@@ -96,7 +96,6 @@ void high_score_entry(int score) {
         }
     } while (co != Enter && co != Exit);
 
-    insert_score(table, initials, score);
-    write_score_table("scores", table);
+    record_score(initials, score);
     high_scores();
 }

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "gfx/colours.h"
+#include "gfx/title.h"
 #include "gfx/win.h"
 #include "input/commands.h"
 #include "platform/graphics.h"
-#include "scores/score_file.h"
-#include "shell/title.h"
+#include "scores/score_keeping.h"
 
 void high_scores() {
     cleardevice();
@@ -17,7 +17,7 @@ void high_scores() {
     // Every record that reads, in file order, as far down as a row fits.
     const int max_rows = (getmaxy() - 50 - 25) / 30;
     score_record records[32];
-    int n = read_score_records("scores", records, max_rows < 32 ? max_rows : 32);
+    int n = shown_score_records(records, max_rows < 32 ? max_rows : 32);
     for (int r = 1; r <= n; ++r) {
         display_initials(records[r - 1].initials, 230, 50 + 30 * r, 50, 25, w_blue_grey, w_white);
         char buff[20];

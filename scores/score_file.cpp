@@ -1,10 +1,18 @@
 #include "scores/score_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "platform/data_file.h"
+#include "platform/dos.h"
+#include "platform/font.h"
 
 namespace {
 
@@ -17,13 +25,19 @@ struct line_buffer {
     bool too_long = false;
 };
 
+struct score_stream {
+    std::FILE* file;
+    long left = dos::small_file_limit;
+    int get() { return left-- > 0 ? std::fgetc(file) : EOF; }
+};
+
 // One line without its line end; carriage returns are dropped. False at the
 // end of the file when nothing was left to read.
-bool read_line(std::FILE* f, line_buffer& line) {
+bool read_line(score_stream& in, line_buffer& line) {
     line.length = 0;
     line.too_long = false;
     bool any = false;
-    for (int c; (c = std::fgetc(f)) != EOF;) {
+    for (int c; (c = in.get()) != EOF;) {
         any = true;
         if (c == '\n') return true;
         if (c == '\r') continue;
@@ -41,7 +55,7 @@ bool parse_record(const line_buffer& line, score_record& r) {
     if (line.too_long || line.length < 4) return false;
     for (int i = 0; i < 3; ++i) {
         unsigned char c = static_cast<unsigned char>(line.text[i]);
-        if (c < 32 || c > 126) return false;
+        if (!drawable(c)) return false;
         r.initials[i] = line.text[i];
     }
     r.initials[3] = 0;
@@ -63,21 +77,52 @@ bool parse_record(const line_buffer& line, score_record& r) {
     return true;
 }
 
+bool write_all(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// O_EXCL and O_NOFOLLOW: whatever is planted beside the table, a name that
+// exists is never written, and a link is never followed.
+int create_unique(const std::string& base, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        name = base + ".new." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+void sync_directory(const std::string& file_name) {
+    std::string dir = dos::directory_of(file_name);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // some file systems cannot, and the rename has happened anyway
+    ::close(fd);
+}
+
 }  // namespace
 
-int read_score_records(const char* file_name, score_record* out, int max) {
-    std::FILE* f = std::fopen(file_name, "rb");
-    if (!f) return 0;
+int read_score_records(const char* file_name, score_record* out, int max, int* error) {
+    score_stream in{dos::open_data_file(file_name)};
+    if (error) *error = in.file ? 0 : errno;
+    if (!in.file) return 0;
     int n = 0;
     line_buffer line;
-    while (n < max && read_line(f, line))
+    while (n < max && read_line(in, line))
         if (parse_record(line, out[n])) ++n;
-    std::fclose(f);
+    if (error && std::ferror(in.file)) *error = errno ? errno : EIO;
+    std::fclose(in.file);
     return n;
 }
 
-void read_score_table(const char* file_name, score_record table[num_scores]) {
-    int n = read_score_records(file_name, table, num_scores);
+void fill_score_table(score_record table[num_scores], int n) {
     // Below a negative last record the fill goes no higher, so the table
     // stays best first.
     std::int16_t fill = n > 0 && table[n - 1].score < 0 ? table[n - 1].score : 0;
@@ -87,17 +132,32 @@ void read_score_table(const char* file_name, score_record table[num_scores]) {
     }
 }
 
+int read_score_table(const char* file_name, score_record table[num_scores]) {
+    int error = 0;
+    fill_score_table(table, read_score_records(file_name, table, num_scores, &error));
+    return error;
+}
+
 bool write_score_table(const char* file_name, const score_record table[num_scores]) {
-    std::string temp = std::string(file_name) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = true;
-    for (int i = 0; i < num_scores; ++i)
-        if (std::fprintf(f, "%.3s %d\r\n", table[i].initials, table[i].score) < 0) ok = false;
-    if (std::fflush(f) != 0) ok = false;
-    if (ok && ::fsync(::fileno(f)) != 0) ok = false;
-    if (std::fclose(f) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), file_name) != 0) ok = false;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    std::string bytes;
+    for (int i = 0; i < num_scores; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%.3s %d\r\n", table[i].initials, table[i].score);
+        bytes += line;
+    }
+    std::string temp;
+    int fd = create_unique(file_name, temp);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, bytes);
+    struct stat old {};
+    if (ok && ::stat(file_name, &old) == 0 && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 0666) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok) ok = std::rename(temp.c_str(), file_name) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    sync_directory(file_name);
+    return true;
 }

@@ -12,14 +12,21 @@ struct score_record {
 
 // The records of the file that read cleanly, in file order, at most `max` of
 // them; a missing file has none. A damaged line is skipped; a score outside
-// the 16-bit range is clamped.
-int read_score_records(const char* file_name, score_record* out, int max);
+// the 16-bit range is clamped. Only the file's first small_file_limit bytes
+// are read. `error`, when given, is 0 for a file that read, or why it could
+// not be read (ENOENT when there is none, EINVAL when it is no regular file).
+int read_score_records(const char* file_name, score_record* out, int max, int* error = nullptr);
 
-// Always ten entries: the clean records, then "***" with 0 for the rest, or
-// with the last record's score when that is below 0.
-void read_score_table(const char* file_name, score_record table[num_scores]);
+// Makes ten entries of the first `n`: "***" with 0 for the rest, or with the
+// last record's score when that is below 0.
+void fill_score_table(score_record table[num_scores], int n);
 
-// Replaces the file in one step through a temporary file beside it, so that
-// it holds either the old table or the new one. False, with the old file
-// untouched, when the new one could not be written.
+// read_score_records and fill_score_table; returns the read's error.
+int read_score_table(const char* file_name, score_record table[num_scores]);
+
+// Replaces the file in one step: a new file of a name no one else uses is
+// made beside it (never through a link), flushed to disk and renamed over
+// the table, and the directory is flushed. The table keeps its permissions; a
+// new one gets 0644 less the umask. False, with the old file untouched, when
+// the new one could not be written.
 bool write_score_table(const char* file_name, const score_record table[num_scores]);

@@ -142,6 +142,17 @@ bool parse_script(const std::string& text, std::vector<event>& out, std::string&
 backend::backend(options o) : opts(std::move(o)) {
     std::stable_sort(opts.script.begin(), opts.script.end(),
                      [](const event& a, const event& b) { return a.tick < b.tick; });
+    if (!opts.speaker_log.empty()) {
+        speaker_file = std::fopen(opts.speaker_log.c_str(), "w");
+        if (!speaker_file)
+            std::fprintf(stderr, "marvolan-headless: cannot write %s\n", opts.speaker_log.c_str());
+        else
+            std::setvbuf(speaker_file, nullptr, _IOLBF, 0);  // on disk as it happens, whatever ends the run
+    }
+}
+
+backend::~backend() {
+    if (speaker_file) std::fclose(speaker_file);
 }
 
 void backend::schedule(event e) {
@@ -234,7 +245,8 @@ void backend::apply_due() {
 void backend::speaker(int hz) {
     if (hz == frequency) return;
     frequency = hz;
-    speaker_changes.emplace_back(now, hz);
+    if (opts.keep_speaker_changes) speaker_changes.emplace_back(now, hz);
+    if (speaker_file) std::fprintf(speaker_file, "%lld %d\n", static_cast<long long>(now), hz);
 }
 
 std::int64_t backend::time_of_day() { return opts.time_of_day + now * 10 / 182; }
@@ -252,12 +264,7 @@ void backend::finish(int) {
     finished = true;
     if (!opts.shot_on_exit.empty() && !screenshot(opts.shot_on_exit))
         std::fprintf(stderr, "marvolan-headless: cannot write %s\n", opts.shot_on_exit.c_str());
-    if (!opts.speaker_log.empty()) {
-        if (FILE* f = std::fopen(opts.speaker_log.c_str(), "w")) {
-            for (auto& [t, hz] : speaker_changes) std::fprintf(f, "%lld %d\n", static_cast<long long>(t), hz);
-            std::fclose(f);
-        }
-    }
+    if (speaker_file) std::fflush(speaker_file);
 }
 
 bool screenshot(const std::string& path) {

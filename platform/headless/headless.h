@@ -3,6 +3,7 @@
 // far faster than real time and repeats exactly.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,7 +33,8 @@ struct options {
     std::string dir;  // the program's directory; empty for the current one
     std::vector<event> script;
     std::string shot_on_exit;
-    std::string speaker_log;
+    std::string speaker_log;     // written line by line as the speaker changes
+    bool keep_speaker_changes = true;  // in speaker_changes too (tests read them there)
     std::int64_t time_of_day = 1000000000;  // fixed, so runs repeat
     bool mouse = false;
     std::int64_t max_ticks = 1000000;
@@ -50,6 +52,9 @@ public:
 
     // Every speaker change so far: (tick, frequency), 0 for silence.
     std::vector<std::pair<std::int64_t, int>> speaker_changes;
+    ~backend() override;
+    backend(const backend&) = delete;
+    backend& operator=(const backend&) = delete;
     bool window_open = false;
     int idles = 0;  // times the program idled a tick away
 
@@ -77,6 +82,7 @@ private:
     std::size_t next_event = 0;
     int frequency = 0;
     bool finished = false;
+    std::FILE* speaker_file = nullptr;
 };
 
 // Writes the frame as a 640 x 480 RGB PNG.

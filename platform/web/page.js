@@ -1,43 +1,88 @@
 // The page side of the web back end (linked in front of the program): input
-// events queued for pump(), the frame put on the canvas, the speaker as a
-// WebAudio square wave, whole-number scaling and fullscreen, the score file's
-// storage, and the end of the program.
+// events queued for pump() from keys, mouse, taps and gamepads; the frame put
+// on the canvas, scaled sharp to any window; the speaker as a WebAudio square
+// wave that sleeps in silence; a clock that stands still while the page is
+// hidden; the score file's storage; and the end of the program.
 Module.marvolan = (function () {
   'use strict';
   var width = 640, height = 480;
   var canvas = document.getElementById('canvas');
   var box = document.getElementById('screen');
   var note = document.getElementById('note');
+  var typing = document.getElementById('typing');
   var context = canvas.getContext('2d', { alpha: false });
+  // The frame as the program made it, one canvas pixel a game pixel.
+  var frame_canvas = document.createElement('canvas');
+  frame_canvas.width = width;
+  frame_canvas.height = height;
+  var frame_context = frame_canvas.getContext('2d', { alpha: false, willReadFrequently: true });
 
   // What the page's tests read; nothing in here steers the program.
   var stats = window.marvolan = {
-    started_ms: null, first_frame_ms: null, frames: 0,
-    sleeps: 0, tones: 0, hz: 0, audio: 'locked', exit_code: null, messages: []
+    started_ms: null, first_frame_ms: null, frames: 0, frame: frame_canvas,
+    sleeps: 0, tones: 0, hz: 0, audio: 'locked', audio_suspends: 0, exit_code: null, messages: [],
+    view: { screen: 0, entry: 0, entries: 0 }, taps: 0
   };
+  var ended = false;
+
+  // The game's clock: the page's monotonic clock less the time spent hidden.
+  var hidden_total = 0, hidden_since = document.hidden ? performance.now() : null;
+  function now() {
+    var t = performance.now();
+    return t - hidden_total - (hidden_since === null ? 0 : t - hidden_since);
+  }
 
   // Input, waiting for the program's next pump(). [kind, a, b] as page_event() reads it.
   var events = [];
   var most_events = 256;
   var wake = null;
   function queue(e) {
+    if (ended) return;
     if (events.length < most_events) events.push(e);
     if (wake) wake();
   }
 
+  // One sleep at a time: the program waits for it. While the page is hidden
+  // no timer runs; the sleep ends when the game's clock, shown again, gets there.
+  var sleeper = null;
   function sleep(ms, wake_on_input) {
     ++stats.sleeps;
     return new Promise(function (resolve) {
       if (wake_on_input && events.length) return resolve();
-      var timer = setTimeout(done, Math.ceil(ms));
+      var until = now() + ms, timer = 0;
+      function arm() {
+        clearTimeout(timer);
+        timer = document.hidden ? 0 : setTimeout(check, Math.max(0, Math.ceil(until - now())));
+      }
+      function check() {
+        if (document.hidden) return;
+        if (now() >= until) done();
+        else arm();
+      }
       function done() {
         clearTimeout(timer);
         if (wake === done) wake = null;
+        sleeper = null;
         resolve();
       }
+      sleeper = { arm: arm };
       if (wake_on_input) wake = done;
+      arm();
     });
   }
+
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) {
+      if (hidden_since === null) hidden_since = performance.now();
+      silence_now();
+    } else {
+      if (hidden_since !== null) hidden_total += performance.now() - hidden_since;
+      hidden_since = null;
+      retune();
+      poll_gamepads();
+    }
+    if (sleeper) sleeper.arm();
+  });
 
   // Keys as the BIOS gives them: [ascii, scan], ascii 0 for an extended key.
   var named = {
@@ -48,22 +93,32 @@ Module.marvolan = (function () {
   };
   for (var f = 1; f <= 10; ++f) named['F' + f] = [0, 58 + f];
 
-  function bios_key(e) {
-    if (named.hasOwnProperty(e.key)) return named[e.key];
-    if (e.key.length === 1) {
-      var c = e.key.charCodeAt(0);
+  function bios_key(name) {
+    if (named.hasOwnProperty(name)) return named[name];
+    if (name.length === 1) {
+      var c = name.charCodeAt(0);
       if (c >= 32 && c <= 126) return [c, 0];
     }
     return null;
+  }
+  function press(name) {
+    var k = bios_key(name);
+    if (k) queue([1, k[0], k[1]]);
   }
 
   function toggle_fullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     else if (box.requestFullscreen) box.requestFullscreen().catch(function () {});
-    canvas.focus();
+    focus_game();
   }
 
-  canvas.addEventListener('keydown', function (e) {
+  // The game has the keyboard wherever the focus is on the page; the device's
+  // keyboard types into its own field, which sends its letters on.
+  function focus_game() {
+    if (document.activeElement !== typing) canvas.focus({ preventScroll: true });
+  }
+  window.addEventListener('keydown', function (e) {
+    if (ended) return;
     unlock_audio();
     if ((e.key === 'Enter' && e.altKey) || e.key === 'F11') {
       e.preventDefault();
@@ -71,18 +126,70 @@ Module.marvolan = (function () {
       return;
     }
     if (e.ctrlKey || e.metaKey) return;  // the browser's own Ctrl shortcuts stay
+    if (e.key === 'Unidentified' || e.key === 'Process') return;  // a device keyboard: see 'input'
     e.preventDefault();
-    if (e.altKey) return;
-    var k = bios_key(e);
-    if (k) queue([1, k[0], k[1]]);
+    if (!e.altKey) press(e.key);
+    if (e.key === 'Enter' && document.activeElement === typing) typing.blur();
+  });
+  typing.addEventListener('input', function () {
+    for (var i = 0; i < typing.value.length; ++i) press(typing.value[i]);
+    typing.value = '';
+  });
+  typing.addEventListener('blur', function () { document.body.classList.remove('typing'); });
+  function open_device_keyboard() {
+    document.body.classList.add('typing');
+    typing.focus({ preventScroll: true });
+  }
+
+  // The page's controls keep the focus where it was.
+  Array.prototype.forEach.call(document.querySelectorAll('button'), function (b) {
+    b.addEventListener('pointerdown', function (e) { e.preventDefault(); });
+    b.addEventListener('mousedown', function (e) { e.preventDefault(); });
+  });
+  document.addEventListener('click', function (e) {
+    if (e.target !== typing) focus_game();
+  });
+  function on(id, what) {
+    var b = document.getElementById(id);
+    if (b) b.addEventListener('click', function () {
+      unlock_audio();
+      what();
+    });
+  }
+  on('fullscreen', toggle_fullscreen);
+  on('back', function () { press('Escape'); });
+  on('ok', function () { press('Enter'); });
+  on('keys', open_device_keyboard);
+
+  // Touch: a tap goes to the program as a point on the game's screen, which
+  // it makes into keys from where its hand stands; on the initials screen a
+  // tap opens the device's keyboard instead.
+  var initials_screen = 5;
+  function game_point(e) {
+    var r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
+  }
+  function view(screen, entry, entries) {
+    stats.view = { screen: screen, entry: entry, entries: entries };
+  }
+  // No mouse events made up from the touch: their press would take the focus back.
+  canvas.addEventListener('touchend', function (e) { e.preventDefault(); });
+  canvas.addEventListener('pointerup', function (e) {
+    if (e.pointerType === 'mouse') return;
+    unlock_audio();
+    ++stats.taps;
+    if (stats.view.screen === initials_screen) return open_device_keyboard();
+    var p = game_point(e);
+    if (p[0] >= 0 && p[0] < width && p[1] >= 0 && p[1] < height) queue([4, p[0], p[1]]);
   });
 
   // Mouse: presses counted per button, motion in mickeys (8 per 8 pixels
   // across, 16 per 8 pixels down), measured in game pixels.
   var rest_x = 0, rest_y = 0;
   canvas.addEventListener('pointerdown', function (e) {
+    if (e.pointerType !== 'mouse') return;
     unlock_audio();
-    canvas.focus();
+    focus_game();
     var button = e.button === 0 ? 0 : e.button === 2 ? 1 : e.button === 1 ? 2 : -1;
     if (button >= 0) queue([2, button, 0]);
   });
@@ -90,8 +197,8 @@ Module.marvolan = (function () {
     if (e.button === 1) e.preventDefault();  // no autoscroll
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-  box.addEventListener('pointerdown', function () { canvas.focus(); });  // a click beside the game too
   canvas.addEventListener('pointermove', function (e) {
+    if (e.pointerType !== 'mouse') return;
     var scale = canvas.getBoundingClientRect().width / width;
     if (!(scale > 0)) return;
     rest_x += (e.movementX || 0) / scale;
@@ -109,8 +216,50 @@ Module.marvolan = (function () {
     }
   });
 
-  // The frame: converted by the program, put on the canvas at most once an animation frame.
-  var frame = 0, drawing = false;
+  // Gamepads in the standard mapping: the pad and the left stick are the
+  // arrows, A and Start Return, B Escape. Read 20 times a second while one is
+  // connected and the page is shown; a held direction repeats.
+  var pad_buttons = { 0: 'Enter', 9: 'Enter', 1: 'Escape', 12: 'ArrowUp', 13: 'ArrowDown', 14: 'ArrowLeft', 15: 'ArrowRight' };
+  var pad_held = {}, pad_timer = 0, pad_ms = 50, first_repeat_ms = 400, repeat_ms = 200;
+  function pad_state(pad) {
+    var held = {};
+    for (var b in pad_buttons)
+      if (pad.buttons[b] && pad.buttons[b].pressed) held[pad_buttons[b]] = true;
+    var ax = pad.axes[0] || 0, ay = pad.axes[1] || 0;
+    if (ay < -0.5) held.ArrowUp = true;
+    if (ay > 0.5) held.ArrowDown = true;
+    if (ax < -0.5) held.ArrowLeft = true;
+    if (ax > 0.5) held.ArrowRight = true;
+    return held;
+  }
+  function poll_gamepads() {
+    clearTimeout(pad_timer);
+    pad_timer = 0;
+    if (document.hidden || ended || !navigator.getGamepads) return;
+    var pads = navigator.getGamepads(), any = false, t = performance.now(), held = {};
+    for (var i = 0; i < pads.length; ++i) {
+      if (!pads[i] || !pads[i].connected) continue;
+      any = true;
+      var s = pad_state(pads[i]);
+      for (var k in s) held[k] = true;
+    }
+    for (var name in held) {
+      var h = pad_held[name];
+      if (!h) pad_held[name] = { next: t + first_repeat_ms };
+      else if (t >= h.next && name.indexOf('Arrow') === 0) h.next = t + repeat_ms;
+      else continue;
+      unlock_audio();
+      press(name);
+    }
+    for (var old in pad_held) if (!held[old]) delete pad_held[old];
+    if (any) pad_timer = setTimeout(poll_gamepads, pad_ms);
+  }
+  window.addEventListener('gamepadconnected', poll_gamepads);
+
+  // The frame: converted by the program, put on the canvas at most once an
+  // animation frame, scaled up by whole numbers into the canvas; the page
+  // then scales the canvas smoothly by what is left to fill the window.
+  var frame = 0, drawing = false, scale = 1;
   function present(rgba) {
     frame = rgba;
     if (!drawing) {
@@ -120,8 +269,11 @@ Module.marvolan = (function () {
   }
   function draw() {
     drawing = false;
+    if (!frame) return;
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, frame, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    frame_context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(frame_canvas, 0, 0, canvas.width, canvas.height);
     if (stats.first_frame_ms === null) {
       stats.first_frame_ms = performance.now();
       document.body.classList.add('running');
@@ -129,24 +281,33 @@ Module.marvolan = (function () {
     ++stats.frames;
   }
 
-  // Scaled by whole device pixels when the window allows, letterboxed in black.
+  // The largest 4:3 box the window holds. The canvas holds the frame at the
+  // largest whole multiple that box allows in device pixels (at least 1).
   function layout() {
     var w = box.clientWidth, h = box.clientHeight, dpr = window.devicePixelRatio || 1;
-    var k = Math.floor(Math.min(w * dpr / width, h * dpr / height));
-    var css = k >= 1 ? k / dpr : Math.min(w / width, h / height);
+    var css = Math.min(w / width, h / height);
+    if (!(css > 0)) return;
+    var k = Math.max(1, Math.floor(css * dpr + 1e-6));
     canvas.style.width = width * css + 'px';
     canvas.style.height = height * css + 'px';
+    if (k !== scale || canvas.width !== width * k) {
+      scale = k;
+      canvas.width = width * k;
+      canvas.height = height * k;
+      if (frame) draw();
+    }
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(box);
-  var fullscreen_button = document.getElementById('fullscreen');
-  if (fullscreen_button) fullscreen_button.addEventListener('click', toggle_fullscreen);
 
   // The speaker: one square-wave oscillator, retuned at each change. Browsers
-  // allow sound only after the first key or click.
+  // allow sound only after the first key or click. After a short silence the
+  // audio context is suspended, so an idle page costs the audio thread nothing.
   var audio = null, oscillator = null, gain = null, hz = 0, loudness = 0.06;
+  var rest_timer = 0, rest_after_ms = 1000;
   function unlock_audio() {
+    if (ended) return;
     if (!audio) {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -158,16 +319,40 @@ Module.marvolan = (function () {
       oscillator.connect(gain).connect(audio.destination);
       oscillator.start();
       audio.onstatechange = function () { stats.audio = audio.state; };
+      stats.audio = audio.state;
       retune();
+      if (hz <= 0) rest_soon();
+      return;
     }
-    if (audio.state === 'suspended') audio.resume();
-    stats.audio = audio.state;
+    if (audio.state === 'suspended' && hz > 0 && !document.hidden) audio.resume();
+  }
+  function silence_now() {
+    clearTimeout(rest_timer);
+    rest_timer = 0;
+    if (!audio) return;
+    gain.gain.setValueAtTime(0, audio.currentTime);
+    if (audio.state === 'running') {
+      ++stats.audio_suspends;
+      audio.suspend();
+    }
+  }
+  function rest_soon() {
+    clearTimeout(rest_timer);
+    rest_timer = setTimeout(silence_now, rest_after_ms);
   }
   function retune() {
-    if (!audio) return;
+    if (!audio || document.hidden) return;
     var t = audio.currentTime;
-    if (hz > 0) oscillator.frequency.setValueAtTime(hz, t);
-    gain.gain.setValueAtTime(hz > 0 ? loudness : 0, t);
+    if (hz > 0) {
+      clearTimeout(rest_timer);
+      rest_timer = 0;
+      oscillator.frequency.setValueAtTime(hz, t);
+      gain.gain.setValueAtTime(loudness, t);
+      if (audio.state === 'suspended') audio.resume();
+    } else {
+      gain.gain.setValueAtTime(0, t);
+      rest_soon();
+    }
   }
   function tone(f) {
     hz = f;
@@ -177,7 +362,7 @@ Module.marvolan = (function () {
   }
 
   // The score file's bytes, stored as a string of char codes 0..255.
-  var storage_refused = false;
+  var storage_refused = false, storage_key = 'marvolan/scores', storage_changed = false;
   function storage_get(key) {
     var s = null;
     try { s = window.localStorage.getItem(key); } catch (e) { return null; }
@@ -203,6 +388,32 @@ Module.marvolan = (function () {
       return false;
     }
   }
+  // Another tab of the page stored a table: the program takes it at its next pump().
+  window.addEventListener('storage', function (e) {
+    if (e.key === storage_key || e.key === null) storage_changed = true;
+  });
+  function take_storage_change() {
+    var changed = storage_changed;
+    storage_changed = false;
+    return changed;
+  }
+  // The table's lock, held from storage_lock() until storage_unlock().
+  var release_lock = null;
+  function storage_lock() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise(function (granted) {
+      navigator.locks.request(storage_key, function () {
+        return new Promise(function (release) {
+          release_lock = release;
+          granted();
+        });
+      });
+    });
+  }
+  function storage_unlock() {
+    if (release_lock) release_lock();
+    release_lock = null;
+  }
 
   function say(line) {
     stats.messages.push(line);
@@ -214,7 +425,7 @@ Module.marvolan = (function () {
   function open() {
     stats.started_ms = stats.started_ms || performance.now();
     layout();
-    canvas.focus();
+    focus_game();
   }
 
   Module.print = function (line) { console.log(line.replace(/\x1b\[[0-9;]*[A-Za-z]/g, '')); };
@@ -223,10 +434,16 @@ Module.marvolan = (function () {
     say(line);
   };
   Module.stdin = function () { return null; };  // "press any key" on the console ends at once
+  function end() {
+    ended = true;
+    events.length = 0;
+    wake = null;
+    silence_now();
+    document.body.classList.add('ended');
+  }
   Module.onExit = function (code) {
     stats.exit_code = code;
-    document.body.classList.add('ended');
-    wake = null;
+    end();
   };
   // exit() unwinds the program by throwing; that is its normal end, not an
   // error. Anything else thrown before the first frame (a missing data file)
@@ -240,9 +457,10 @@ Module.marvolan = (function () {
   Module.onAbort = function (what) {
     stats.exit_code = -1;
     say('The program stopped: ' + what);
-    document.body.classList.add('ended');
+    end();
   };
 
-  return { events: events, sleep: sleep, present: present, tone: tone, open: open,
-           storage_get: storage_get, storage_set: storage_set };
+  return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view,
+           storage_get: storage_get, storage_set: storage_set, take_storage_change: take_storage_change,
+           storage_lock: storage_lock, storage_unlock: storage_unlock };
 })();

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
+
+#include "scores/score_file.h"
+#include "scores/score_table.h"
 
 namespace {
 
@@ -29,6 +33,64 @@ EM_JS(int, stored_write, (const char* key, const char* data, int size), {
     return Module.marvolan.storage_set(UTF8ToString(key), HEAPU8.subarray(data, data + size)) ? 1 : 0;
 });
 
+// The table's lock, shared by every tab of the page (the Web Locks API).
+EM_ASYNC_JS(void, storage_lock, (), { await Module.marvolan.storage_lock(); });
+EM_JS(void, storage_unlock, (), { Module.marvolan.storage_unlock(); });
+
+// What the storage holds now; false when nothing (or too much) is stored.
+bool read_stored(std::string& bytes) {
+    int size = stored_size(storage_key);
+    if (size < 0 || size > largest) return false;
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    stored_read(storage_key, bytes.data(), size);
+    return true;
+}
+
+bool read_file(const std::string& name, std::string& bytes) {
+    bytes.clear();
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return false;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    std::fclose(f);
+    return true;
+}
+
+bool write_file(const std::string& name, const std::string& bytes) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The clean records of a table's bytes.
+int records_of(const std::string& bytes, score_record* out, int max) {
+    const char* scratch = "/tmp/marvolan-scores-merge";
+    if (!write_file(scratch, bytes)) return 0;
+    int n = read_score_records(scratch, out, max);
+    std::remove(scratch);
+    return n;
+}
+
+// How many records of `ours` the table `base` does not have.
+int added(const std::string& base, const std::string& ours, score_record* out = nullptr) {
+    score_record before[num_scores], after[num_scores];
+    int n_before = records_of(base, before, num_scores);
+    int n_after = records_of(ours, after, num_scores);
+    bool matched[num_scores] = {};
+    int n = 0;
+    for (int a = 0; a < n_after; ++a) {
+        bool old = false;
+        for (int b = 0; b < n_before && !old; ++b)
+            if (!matched[b] && before[b].score == after[a].score &&
+                std::strcmp(before[b].initials, after[a].initials) == 0)
+                matched[b] = old = true;
+        if (!old && out) out[n] = after[a];
+        n += !old;
+    }
+    return n;
+}
+
 }  // namespace
 
 namespace web {
@@ -47,40 +109,71 @@ score_mirror::stamp score_mirror::look() const {
 }
 
 void score_mirror::restore() {
-    int size = stored_size(storage_key);
-    if (size >= 0 && size <= largest) {
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        stored_read(storage_key, bytes.data(), size);
-        if (FILE* f = std::fopen(file.c_str(), "wb")) {
-            bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-            if (std::fclose(f) == 0 && ok) {
-                stored = std::move(bytes);
-                have_stored = true;
-            }
-        }
+    std::string bytes;
+    if (read_stored(bytes) && ((have_stored && bytes == stored) || write_file(file, bytes))) {
+        stored = bytes;
+        have_stored = true;
+    }
+    if (read_file(file, bytes)) {
+        constexpr std::size_t most_versions = 16;
+        if (versions.size() == most_versions) versions.erase(versions.begin() + 1);
+        versions.push_back(std::move(bytes));
     }
     seen = look();
 }
 
-void score_mirror::save_if_changed() {
+std::string score_mirror::merge(const std::string& fresh, const std::string& base, const std::string& ours) {
+    score_record table[num_scores], news[num_scores];
+    const char* scratch = "/tmp/marvolan-scores-fresh";
+    write_file(scratch, fresh);
+    read_score_table(scratch, table);
+    std::remove(scratch);
+    int n = added(base, ours, news);
+    for (int i = 0; i < n; ++i)
+        if (qualifies(table, news[i].score)) insert_score(table, news[i].initials, news[i].score);
+    std::string bytes;
+    if (!write_score_table(file.c_str(), table) || !read_file(file, bytes)) return ours;
+    return bytes;
+}
+
+void score_mirror::save_if_changed(bool may_wait) {
     stamp now = look();
     if (now == seen) return;
     seen = now;
     if (!now.exists || now.size > static_cast<std::uint64_t>(largest)) return;
     std::string bytes;
-    if (FILE* f = std::fopen(file.c_str(), "rb")) {
-        char chunk[4096];
-        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
-        std::fclose(f);
-    } else {
-        return;
-    }
+    if (!read_file(file, bytes)) return;
     if (have_stored && bytes == stored) return;
+    if (may_wait) {
+        storage_lock();
+        std::string fresh;
+        if (read_stored(fresh) && !versions.empty()) {
+            // The earliest of equals: a table read before another tab's entry
+            // came looks the same from here as one read after it, and the
+            // earlier base only adds what this tab added.
+            const std::string* base = &versions.front();
+            int least = added(*base, bytes);
+            for (const std::string& v : versions) {
+                int n = added(v, bytes);
+                if (n < least) {
+                    least = n;
+                    base = &v;
+                }
+            }
+            // Another tab stored a table since the program read its own: what it added goes into that one.
+            if (*base != fresh) {
+                bytes = merge(fresh, *base, bytes);
+                seen = look();
+            }
+        }
+    }
     if (stored_write(storage_key, bytes.data(), static_cast<int>(bytes.size()))) {
-        stored = std::move(bytes);
+        stored = bytes;
         have_stored = true;
+        versions.assign(1, std::move(bytes));
         ++saves;
     }
+    if (may_wait) storage_unlock();
 }
 
 }  // namespace web

@@ -1,10 +1,13 @@
 // The score file kept in the browser's storage. A stored table replaces the
-// packed default before the program starts, and every change the program makes
-// to the file (written whole, or renamed over it) is stored again before the
-// page shows anything more.
+// packed default before the program starts and whenever another tab of the
+// page stores one; every change the program makes to the file (written
+// whole, or renamed over it) is stored again before the page shows anything
+// more. Two tabs never store at once: under the page's lock the table is
+// taken from storage afresh, and what this tab added is merged into it.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace web {
 
@@ -14,8 +17,10 @@ public:
 
     // Puts the stored table, if there is one, in place of the file.
     void restore();
-    // Stores the file when it changed since it was last seen; cheap when it did not.
-    void save_if_changed();
+    // Stores the file when it changed since it was last seen; cheap when it
+    // did not. With `may_wait` it waits for the lock and merges; without (the
+    // program's last words) it stores the file as it is.
+    void save_if_changed(bool may_wait = true);
 
     int saves = 0;
 
@@ -27,11 +32,17 @@ private:
         bool operator==(const stamp&) const = default;
     };
     stamp look() const;
+    // The entries of `ours` that `base` does not have, put into `fresh` by the
+    // table's own rule; the result is written to the file and returned.
+    std::string merge(const std::string& fresh, const std::string& base, const std::string& ours);
 
     std::string file;
     stamp seen;
     std::string stored;  // what the storage holds, as far as we know
     bool have_stored = false;
+    // The tables the file held since it was last stored: the program read
+    // one of them, the one its new table differs from least.
+    std::vector<std::string> versions;
 };
 
 }  // namespace web

@@ -17,12 +17,18 @@ std::uint32_t frame[display::height * display::width];
 
 // The page side lives in page.js as Module.marvolan.
 EM_JS(void, page_open, (), { Module.marvolan.open(); });
+// The page's clock in milliseconds: it stands still while the page is hidden.
+EM_JS(double, page_now, (), { return Module.marvolan.now(); });
+// What a tap does now (screen, entry, entries), read by the page when a tap comes.
+EM_JS(void, page_view, (int screen, int entry, int entries), { Module.marvolan.view(screen, entry, entries); });
 EM_JS(void, page_present, (const void* rgba), { Module.marvolan.present(rgba); });
 EM_JS(void, page_tone, (int hz), { Module.marvolan.tone(hz); });
+EM_JS(int, page_storage_changed, (), { return Module.marvolan.take_storage_change() ? 1 : 0; });
 EM_JS(int, page_mouse, (), { return new URLSearchParams(location.search).get('mouse') === '0' ? 0 : 1; });
 
 // The next input event: 0 none, 1 key (a ascii, b scan code), 2 button press
-// (a: 0 left, 1 right, 2 middle), 3 motion (a, b in mickeys).
+// (a: 0 left, 1 right, 2 middle), 3 motion (a, b in mickeys), 4 tap (a, b in
+// game pixels).
 EM_JS(int, page_event, (int* a, int* b), {
     var e = Module.marvolan.events.shift();
     if (!e) return 0;
@@ -45,13 +51,16 @@ backend::backend() : start_us(now_us()), mouse(page_mouse() != 0), scores(std::s
     scores.restore();
 }
 
-std::int64_t backend::now_us() const { return std::llround(emscripten_get_now() * 1000.0); }
+std::int64_t backend::now_us() const { return std::llround(page_now() * 1000.0); }
 
 std::int64_t backend::tick_start_us(std::int64_t tick) const {
     return start_us + tick_clock::tick_start(tick);
 }
 
 bool backend::open_window() {
+    std::string dir = std::string(program_dir) + "/";
+    sprites.hand = read_sprite(dir + "hand.bmp");
+    sprites.pass = read_sprite(dir + "pass.bmp");
     page_open();
     return true;
 }
@@ -73,19 +82,40 @@ void backend::sleep_until(std::int64_t tick, bool wake_on_input) {
 }
 
 void backend::pump() {
+    // Another tab stored a table: ours first, then theirs (with ours merged in) into the file.
+    if (page_storage_changed()) {
+        scores.save_if_changed();
+        scores.restore();
+    }
     int a = 0, b = 0;
     for (int kind; (kind = page_event(&a, &b)) != 0;) {
         if (kind == 1) keyboard::push(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
         else if (kind == 2) mouse::press(a);
         else if (kind == 3) mouse::move(a, b);
+        else if (kind == 4) tap(a, b);
     }
 }
 
-void backend::present() {
+const touch_view& backend::view() {
+    if (display::generation != view_generation) {
+        view_generation = display::generation;
+        seen_view = look(sprites);
+    }
+    return seen_view;
+}
+
+void backend::tap(int x, int y) {
+    // Keys of an earlier tap still on their way: the hand is not where it shows.
+    if (keyboard::waiting() > 0) return;
+    touch_keys k = keys_for_tap(view(), x, y);
+    for (int i = 0; i < k.count; ++i) keyboard::push(k.key[i].ascii, k.key[i].scan);
+}
+
+void backend::present(bool may_wait) {
     if (display::generation == shown_generation) return;
     shown_generation = display::generation;
     // A new score table is stored before the player can see it.
-    scores.save_if_changed();
+    scores.save_if_changed(may_wait);
     std::uint32_t rgb[16], lut[16];
     display::colours_rgb(rgb);
     for (int c = 0; c < 16; ++c)
@@ -93,6 +123,8 @@ void backend::present() {
     const std::uint8_t* src = &display::memory[0][0];
     for (int i = 0; i < display::width * display::height; ++i) frame[i] = lut[src[i] & 15];
     page_present(frame);
+    const touch_view& v = view();
+    page_view(static_cast<int>(v.screen), v.entry, v.entries);
 }
 
 void backend::speaker(int hz) {
@@ -108,8 +140,9 @@ std::string backend::program_path(const char*) { return std::string(program_dir)
 void backend::finish(int) {
     if (finished) return;
     finished = true;
-    present();
-    scores.save_if_changed();
+    keyboard::clear();
+    present(false);
+    scores.save_if_changed(false);
 }
 
 }  // namespace web

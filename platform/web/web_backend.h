@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/web/score_mirror.h"
+#include "platform/web/touch.h"
 
 namespace web {
 
@@ -36,8 +37,12 @@ private:
     // Shows the frame if it changed, then sleeps.
     void sleep_until(std::int64_t tick, bool wake_on_input);
     // Hands a changed frame to the page, storing a changed score file first,
-    // so the page never shows a table that is not stored yet.
-    void present();
+    // so the page never shows a table that is not stored yet. The program's
+    // last words (`may_wait` false) cannot wait for the table's lock.
+    void present(bool may_wait = true);
+    // What a tap would do now, told to the page for the keyboard it may open.
+    const touch_view& view();
+    void tap(int x, int y);
 
     std::int64_t start_us;
     std::uint64_t shown_generation = ~std::uint64_t{0};
@@ -45,6 +50,9 @@ private:
     bool mouse;  // the page's address says ?mouse=0 to play without one
     bool finished = false;
     score_mirror scores;
+    touch_sprites sprites;
+    touch_view seen_view;
+    std::uint64_t view_generation = ~std::uint64_t{0};
 };
 
 }  // namespace web

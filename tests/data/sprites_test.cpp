@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -179,4 +180,34 @@ TEST(sprite_tool, refuses_a_bad_grid_and_writes_nothing) {
         EXPECT_FALSE(std::filesystem::exists(dir + "/good.bmp"));
         EXPECT_FALSE(std::filesystem::exists(dir + "/sheet.png"));
     }
+}
+
+// Lives stand 30 pixels apart: a heart wider than 28 runs into the next.
+TEST(sprite_files, a_life_leaves_a_gap_to_the_next) {
+    pixels p = decode(slurp(game_dir() + "/life.bmp"));
+    int left = 50, right = -1;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x)
+            if (p[y][x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_LE(right - left + 1, 28);
+}
+
+// The pass stands below the four answer buttons and is chosen the same way, so
+// it wears their frame and face; only the sign inside differs.
+TEST(sprite_files, the_pass_is_a_fifth_answer_button) {
+    pixels pass = decode(slurp(game_dir() + "/pass.bmp"));
+    pixels button = decode(slurp(game_dir() + "/button1.bmp"));
+    const int sign_left = 3, sign_right = 21, sign_top = 13, sign_bottom = 36;
+    int same = 0, sign = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) {
+            bool in_sign = x >= sign_left && x <= sign_right && y >= sign_top && y <= sign_bottom;
+            if (!in_sign) same += pass[y][x] == button[y][x];
+            if (in_sign) sign += pass[y][x] != button[y][x];
+        }
+    EXPECT_EQ(same, 50 * 50 - (sign_right - sign_left + 1) * (sign_bottom - sign_top + 1));
+    EXPECT_GT(sign, 40) << "a sign of its own";
 }

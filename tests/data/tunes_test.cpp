@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +37,11 @@ struct compiled {
     int code;
     std::string err, text;
 };
+
+std::vector<int> shipped_steps(const std::string& file) {
+    bool all_numbers = false;
+    return read_tone_file(slurp(game_dir() + "/" + file), all_numbers);
+}
 
 compiled compile(const std::string& dir, const std::string& source) {
     std::ofstream(dir + "/t.no1.txt") << source;
@@ -108,7 +114,8 @@ TEST(tone_files, are_well_formed_and_short_enough) {
         EXPECT_TRUE(all_numbers);
         EXPECT_GE(steps.size(), 1u);
         EXPECT_LE(steps.size(), 550u);
-        for (int f : steps) EXPECT_TRUE(f == 0 || (f >= 20 && f <= 20000)) << f;
+        // Small speakers hardly sound below about 200 Hz.
+        for (int f : steps) EXPECT_TRUE(f == 0 || (f >= 200 && f <= 20000)) << f;
         for (const auto& cap : caps)
             if (name.rfind(cap.prefix, 0) == 0) {
                 EXPECT_LE(steps.size(), cap.most);
@@ -117,4 +124,33 @@ TEST(tone_files, are_well_formed_and_short_enough) {
     EXPECT_GT(files, 0);
     EXPECT_TRUE(std::filesystem::exists(game_dir() + "/looselif.no1"));
     EXPECT_TRUE(std::filesystem::exists(game_dir() + "/looselif.no2"));
+}
+
+// The tick goes on the right answer after every answer, wrong ones too, and the
+// neutral face follows the lost-life tune: neither may sound like a win.
+TEST(tone_files, the_tick_and_the_neutral_face_are_one_note) {
+    for (const char* file : {"tick.no1", "tick.no2", "face0.no1", "face0.no2"}) {
+        SCOPED_TRACE(file);
+        auto steps = shipped_steps(file);
+        ASSERT_FALSE(steps.empty());
+        for (int f : steps) EXPECT_EQ(f, steps[0]);
+        EXPECT_NE(steps[0], 0);
+    }
+}
+
+// A right answer plays the tick, then a face or a fruit: each opens its own way.
+TEST(tone_files, every_fanfare_opens_its_own_way) {
+    std::vector<std::pair<std::string, std::vector<int>>> openings;
+    for (const char* base : {"tick", "face0", "face1", "face2", "face3", "face4", "strawb", "plum", "banana", "pineappl"})
+        for (const char* level : {".no1", ".no2"}) {
+            auto steps = shipped_steps(std::string(base) + level);
+            ASSERT_FALSE(steps.empty()) << base << level;
+            steps.resize(std::min<std::size_t>(steps.size(), 3));
+            openings.push_back({base, steps});
+        }
+    for (std::size_t i = 0; i < openings.size(); ++i)
+        for (std::size_t j = i + 1; j < openings.size(); ++j)
+            if (openings[i].first != openings[j].first) {
+                EXPECT_NE(openings[i].second, openings[j].second) << openings[i].first << " and " << openings[j].first;
+            }
 }

@@ -1,6 +1,6 @@
 // A copy of the program's directory with one file made hostile, the runner
 // played through it by a script, and what must hold afterwards: exit 0, no
-// file changed or added, and "scores" still a valid table.
+// file changed or added but the table's lock, and "scores" still a valid table.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/png.h"
 #include "support/shot.h"
 #include "support/run.h"
@@ -52,7 +53,7 @@ inline ::testing::AssertionResult valid_table(const std::string& file) {
         };
         if (text.size() < 5 || text[3] != ' ') return bad("not three initials and a space");
         for (int i = 0; i < 3; ++i)
-            if (text[i] < 32 || text[i] > 126) return bad("initials not printable");
+            if (!drawable(static_cast<unsigned char>(text[i]))) return bad("initials not printable");
         std::size_t i = text[4] == '-' ? 5 : 4;
         if (i == text.size() || (text[i] == '0' && i + 1 < text.size())) return bad("not a decimal number");
         long value = 0;
@@ -71,11 +72,23 @@ inline ::testing::AssertionResult valid_table(const std::string& file) {
 
 constexpr std::uint32_t white = 0xFFFFFF;
 
+// A file's bytes; a huge file by its size, anything but a regular file by
+// its kind, unread.
+inline std::string contents(const fs::path& p) {
+    const fs::file_status st = fs::symlink_status(p);
+    if (fs::is_regular_file(st) && fs::file_size(p) > (64u << 20)) return "<size " + std::to_string(fs::file_size(p)) + ">";
+    if (fs::is_regular_file(st)) return slurp(p.string());
+    return "<kind " + std::to_string(static_cast<int>(st.type())) + ">";
+}
+
 class game_dir_copy : public ::testing::Test {
 protected:
     fs::path dir, shots;
     std::map<std::string, std::string> before;  // every file's bytes before the run
     run_result result;
+    std::string environment;  // NAME=VALUE ... for the runner
+    bool as_player = false;   // see play_as_player()
+    bool read_only = false;   // the program's directory, as an installed one
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -88,6 +101,7 @@ protected:
         fs::copy(game_dir(), dir, fs::copy_options::recursive);
     }
     void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
         if (!HasFailure()) fs::remove_all(dir.parent_path());
     }
 
@@ -95,16 +109,40 @@ protected:
         std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << bytes;
     }
     std::string read(const std::string& name) const { return slurp((dir / name).string()); }
+
+    // The superuser may read and write any file whatever its mode, so when
+    // the tests run as root the runner plays as the user nobody, and the
+    // copy (with everything made later in it) is nobody's.
+    static constexpr uid_t nobody = 65534;
+    void play_as_player() { as_player = true; }
+    void hand_over(const fs::path& p) const {
+        if (!as_player || ::geteuid() != 0) return;
+        if (::lchown(p.c_str(), nobody, nobody) != 0) ADD_FAILURE() << "cannot hand over " << p;
+        if (fs::is_directory(fs::symlink_status(p)))
+            for (const auto& e : fs::recursive_directory_iterator(p)) hand_over(e.path());
+    }
     std::string shot_file(const std::string& name) const { return (shots / name).string(); }
 
     // Runs the program on the directory; `script` may take shots with shot_file().
     void play(const std::string& script, const std::string& options = "") {
         before.clear();
-        for (const auto& e : fs::directory_iterator(dir)) before[e.path().filename().string()] = slurp(e.path().string());
+        for (const auto& e : fs::directory_iterator(dir)) before[e.path().filename().string()] = contents(e.path());
         const std::string script_file = (shots / "play.script").string();
         std::ofstream(script_file, std::ios::binary) << script;
-        result = run(headless_runner() + " --dir " + dir.string() + " --max-ticks 6000 --script " + script_file +
-                     " " + options);
+        hand_over(dir.parent_path());
+        if (read_only) {
+            if (::geteuid() == 0 && ::lchown(dir.c_str(), 0, 0) != 0) ADD_FAILURE() << "cannot take back " << dir;
+            fs::permissions(dir, fs::perms(0555));
+        }
+        const std::string user = as_player && ::geteuid() == 0
+                                     ? "setpriv --reuid=" + std::to_string(nobody) + " --regid=" +
+                                           std::to_string(nobody) + " --clear-groups "
+                                     : "";
+        // The player runs the copy's own runner: the build's may lie in a home
+        // the player cannot enter. A run that hangs is ended, and fails.
+        const std::string runner = as_player ? (dir / "marvolan-headless").string() : headless_runner();
+        result = run("env " + environment + " timeout -k 5 30 " + user + runner + " --dir " + dir.string() +
+                     " --max-ticks 6000 --script " + script_file + " " + options);
     }
 
     // Exit 0 with nothing on standard error; every file as it was, but for
@@ -118,10 +156,12 @@ protected:
             seen[name] = true;
             auto was = before.find(name);
             if (was == before.end()) {
+                // The lock that rewrites of the table take stays, empty.
+                if (name == "scores.lock" && fs::file_size(e.path()) == 0) continue;
                 ADD_FAILURE() << "new file " << name;
                 continue;
             }
-            const std::string now = slurp(e.path().string());
+            const std::string now = contents(e.path());
             if (name == "scores") {
                 if (now != was->second) {
                     EXPECT_TRUE(valid_table(now));

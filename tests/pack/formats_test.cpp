@@ -56,19 +56,20 @@ TEST(formats, imports_each_format_to_our_source) {
     } cases[] = {
         {"sample.gift",
          "sample_gift.txt",
-         {"24: warning", "26: warning", "28: warning", "34: warning", "41: warning", "43: warning", "45: warning",
-          "47: warning", "49: warning", "64: warning"},
-         {"true/false", "short-answer", "matching", "weights", "missing-word", "numerical", "essay", "description",
-          "1 right and 2 wrong", "line break in the question made a space"}},
+         {"24: warning", "26: warning", "28: warning", "34: warning", "43: warning", "45: warning", "47: warning",
+          "49: warning", "64:15: warning"},
+         {"true/false", "short-answer", "matching", "part of the marks (50%, 50%)", "numerical", "essay",
+          "description", "1 right and 2 wrong", "line break in the question made a space",
+          "8 skipped: 6 other question types, 2 not four answers"}},
         {"sample.aiken",
          "sample_aiken.txt",
          {"8: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
          {"3 choices", "5 choices", "no ANSWER line", "names no choice A to D"}},
         {"sample.json",
          "sample_opentdb.txt",
-         {"12:5: warning", "60:5: warning", "74:57: warning"},
-         {"2 true/false questions skipped", "2 incorrect answers", "&unknown;"}},
-        {"sample.csv", "sample_csv.txt", {"1: warning", "6: warning"}, {"column 'notes'", "line break"}},
+         {"12:5: warning", "36:5: warning", "60:5: warning", "74:57: warning"},
+         {"a true/false question", "2 incorrect answers", "&unknown;"}},
+        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning"}, {"column 'notes' not read", "line break"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -87,10 +88,30 @@ TEST(formats, imports_each_format_to_our_source) {
 
 TEST(formats, chooses_the_format_by_extension_or_from) {
     std::string gift = slurp(formats("sample.gift"));
-    // A GIFT file called .txt is our source format unless --from says otherwise.
+    // A GIFT file called .txt, as Moodle users save them: its content tells, and the tool says so.
     std::string as_txt = written("gift.txt", gift);
     EXPECT_EQ(run(tool() + " import " + as_txt + " --from gift").out, slurp(formats("sample_gift.txt")));
-    EXPECT_EQ(run(tool() + " import " + as_txt).code, 1);
+    run_result sniffed = run(tool() + " import " + as_txt);
+    EXPECT_EQ(sniffed.code, 0) << sniffed.err;
+    EXPECT_EQ(sniffed.out, slurp(formats("sample_gift.txt")));
+    EXPECT_NE(sniffed.err.find(as_txt + ": read as GIFT, by its content"), std::string::npos) << sniffed.err;
+    // So are Aiken and our own source, and told apart from them.
+    struct {
+        const char* what;
+        std::string bytes;
+        const char* format;
+    } texts[] = {
+        {"aiken", slurp(formats("sample.aiken")), "Aiken"},
+        {"our source", slurp(formats("sample_gift.txt")), "our source format"},
+        {"ours, with a brace in a question", "# S\n\nIs {x} a set?\nYes\nNo\nMaybe\nNever\n", "our source format"},
+        {"gift without categories", "Q? {=a ~b ~c ~d}\n", "GIFT"},
+        {"open trivia db", slurp(formats("sample.json")), "Open Trivia DB"},
+    };
+    for (auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        run_result r = run(tool() + " check " + written("pack.txt", t.bytes));
+        EXPECT_NE(r.err.find(std::string("read as ") + t.format + ","), std::string::npos) << r.err;
+    }
     std::string upper = written("SAMPLE.GIFT", gift);
     EXPECT_EQ(run(tool() + " import " + upper).out, slurp(formats("sample_gift.txt")));
 }
@@ -105,14 +126,16 @@ TEST(formats, round_trips_through_each_format) {
             std::string once = temp(std::string("once.") + to), twice = temp(std::string("twice.") + to);
             run_result e = run(tool() + " export " + source + " --to " + to + " -o " + once);
             ASSERT_EQ(e.code, 0) << e.err;
-            run_result back = run(tool() + " import " + once);
+            run_result back = run(tool() + " import " + once + " --quiet");
             ASSERT_EQ(back.code, 0) << back.err;
             EXPECT_EQ(back.err, "");
             std::string original = slurp(source);
-            if (std::string(to) == "aiken" && titles_of(original).size() > 1) {
+            if (std::string(to) == "aiken") {
                 // Aiken keeps the questions, not the stages.
                 EXPECT_EQ(blocks_of(back.out), blocks_of(original));
-                EXPECT_NE(e.err.find("Aiken has no stages"), std::string::npos) << e.err;
+                if (titles_of(original).size() > 1) {
+                    EXPECT_NE(e.err.find("Aiken has no stages"), std::string::npos) << e.err;
+                }
             } else {
                 EXPECT_EQ(back.out, original);
             }
@@ -154,12 +177,14 @@ TEST(formats, build_goes_straight_to_the_question_file) {
         std::string expected = name == "json" ? "sample_opentdb.txt" : "sample_" + name + ".txt";
         EXPECT_EQ(run(tool() + " unpack " + qse).out, slurp(formats(expected)));
     }
-    std::string qse = temp("damaged_qse");
-    std::filesystem::remove(qse);
-    run_result b = run(tool() + " build " + formats("damaged.csv") + " -o " + qse);
+    // Nothing playable: an error, and the question file there stays as it was.
+    std::string qse = written("old_qse", "the old file");
+    std::string none = written("none.csv", "question,correct,wrong1,wrong2,wrong3\n\u03c0?,a,b,c,d\n");
+    run_result b = run(tool() + " build " + none + " -o " + qse);
     EXPECT_EQ(b.code, 1);
-    EXPECT_NE(b.err.find("not built"), std::string::npos) << b.err;
-    EXPECT_FALSE(std::filesystem::exists(qse));
+    EXPECT_NE(b.err.find(none + ": error: no question in the file, read as CSV"), std::string::npos) << b.err;
+    EXPECT_NE(b.err.find("nothing written"), std::string::npos) << b.err;
+    EXPECT_EQ(slurp(qse), "the old file");
 }
 
 TEST(formats, open_trivia_db_in_every_encoding) {
@@ -199,22 +224,28 @@ TEST(formats, open_trivia_db_in_every_encoding) {
 TEST(formats, check_reports_in_the_form_compilers_use) {
     std::string damaged = formats("damaged.csv");
     run_result r = run(tool() + " check " + damaged);
-    EXPECT_EQ(r.code, 1);
+    // Each damaged row is skipped, with why; the one good row is taken.
+    EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(reported(r.out, damaged),
               (std::vector<std::string>{
-                  "2: error",  // a row of four fields
-                  "3: error",  // a character with no ASCII form
-                  "4: error",  // Latin-1, not UTF-8
-                  "5: error",  // an empty answer
-                  "6: error",  // an answer given twice
-                  "7: error",  // a question the source format takes for a title
-                  "8: error",  // text after a closing quote
-                  "9: error",  // a quote never closed
-                  "9: error",  // ... which leaves its row short
+                  "2: warning",  // a row of four fields
+                  "3:8: warning",   // a character with no plain form, in the field at column 8
+                  "4:8: warning",   // Latin-1, not UTF-8
+                  "5:31: warning",  // an empty answer
+                  "6:45: warning",  // an answer given twice
+                  "7:8: warning",   // a question the source format takes for a title
+                  "8: warning",  // text after a closing quote (the row is read)
+                  "9: warning",  // a quote never closed
+                  "9: warning",  // ... which leaves its row short
               }))
         << r.out;
-    EXPECT_NE(r.out.find("U+03C0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("question skipped: '\u03c0' (U+03C0) in the question has no plain form"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("invalid UTF-8"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 stages, 1 questions: 0 errors, 9 warnings; 7 skipped: 1 an answer repeated, 1 a character "
+                         "with no plain form, 1 not UTF-8, 1 an empty text, 3 damaged\n"),
+              std::string::npos)
+        << r.out;
 
     // Every line is a finding or the summary.
     const std::regex finding(".+:[0-9]+(:[0-9]+)?: (error|warning): .+");
@@ -226,14 +257,15 @@ TEST(formats, check_reports_in_the_form_compilers_use) {
         ASSERT_FALSE(lines.empty());
         for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], finding)) << lines[i];
         EXPECT_TRUE(std::regex_match(
-            lines.back(), std::regex(".+: [0-9]+ stages, [0-9]+ questions: [0-9]+ errors?, [0-9]+ warnings?")))
+            lines.back(),
+            std::regex(".+: [0-9]+ stages, [0-9]+ questions: [0-9]+ errors?, [0-9]+ warnings?; (none|[0-9]+) skipped.*")))
             << lines.back();
     }
 
     // Warnings alone pass.
     run_result g = run(tool() + " check " + formats("sample.gift"));
     EXPECT_EQ(g.code, 0);
-    EXPECT_NE(g.out.find(formats("sample.gift") + ": 3 stages, 7 questions: 0 errors, 10 warnings\n"),
+    EXPECT_NE(g.out.find(formats("sample.gift") + ": 3 stages, 8 questions: 0 errors, 9 warnings; 8 skipped"),
               std::string::npos)
         << g.out;
     run_result one = run(tool() + " check " + written("one.txt", "# S\n\nQ\nA\nB\nC\nD\n\n# 2\n\n# 3\n\n# 4\n\n# 5\n"));
@@ -265,22 +297,24 @@ TEST(formats, hostile_files_get_a_clear_and_safe_answer) {
          }(),
          "nested deeper than 64 levels"},
         {"half a surrogate pair", "surrogate.json", "[{\"question\":\"\\ud800\"}]", "surrogate"},
-        {"a string never closed", "open.json", "{\"results\":[{\"question\":\"abc", "not closed"},
+        {"a string never closed", "open.json", "{\"results\":[{\"question\":\"abc", "missing closing quote"},
         {"a control character", "control.json", "[\"a\x01\"]", "control character"},
-        {"trailing text", "trailing.json", "[] []", "after the end"},
-        {"invalid UTF-8", "latin1.json", "[{\"question\":\"caf\xe9\"}]", "UTF-8"},
+        {"trailing text", "trailing.json", "[] []", "expected end of input"},
+        {"invalid UTF-8", "latin1.json", "[{\"question\":\"caf\xe9\"}]", "ill-formed UTF-8"},
+        {"a number too large for a double", "huge.json", "{\"response_code\": 1e400, \"results\": []}",
+         ":1:19: error: not JSON: number overflow parsing '1e400'"},
         {"results not an array", "object.json", "{\"results\":{}}", "not an array"},
         {"a result that is no object", "numbers.json", "[1, 2]", "not an object"},
         {"a result without its question", "fields.json",
          "[{\"type\":\"multiple\",\"correct_answer\":\"a\",\"incorrect_answers\":[\"b\",\"c\",\"d\"]}]",
          "\"question\""},
-        {"empty JSON", "empty.json", "", "no question"},
+        {"empty JSON", "empty.json", "", "unexpected end of input"},
         {"empty CSV", "empty.csv", "", "no header row"},
         {"a header only", "header.csv", "stage,question\n", "no column 'correct'"},
         {"a quote never closed", "quote.csv", "question,correct,wrong1,wrong2,wrong3\n\"" + std::string(1 << 20, 'x'),
          "not closed"},
         {"braces never closed", "braces.gift", "Q {{{{\n=a\n~b\n", "not closed"},
-        {"a title never closed", "title.gift", "::T Q {=a ~b ~c ~d}\n", "title not closed"},
+        {"a title never closed", "title.gift", "::T Q {=a ~b ~c ~d}\n", "title is not closed"},
         {"answers only", "answers.aiken", "ANSWER: A\n", "no question"},
         {"binary", "binary.gift", std::string("\x00\xff{\x80}\x01", 6), "no question"},
     };

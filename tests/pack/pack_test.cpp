@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,14 +67,19 @@ TEST(pack, builds_scrambled_dos_lines_that_the_game_reads_back) {
 }
 
 TEST(pack, check_passes_a_clean_pack) {
-    run_result r = run(tool() + " check " + fixture("game.txt"));
+    std::string file = written("clean.txt",
+                               "# One\n\nWhich planet is red?\nMars\nVenus\nEarth\nSaturn\n\n"
+                               "How many legs has a spider?\nEight\nSix\nTen\nFour\n\n# Two\n\n"
+                               "Who wrote Hamlet?\nWilliam Shakespeare\nJohn Milton\nBen Jonson\nJohn Donne\n");
+    run_result r = run(tool() + " check " + file);
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, fixture("game.txt") + ": 2 stages, 13 questions: 0 errors, 0 warnings\n");
+    EXPECT_EQ(r.out, file + ": 2 stages, 3 questions: 0 errors, 0 warnings\n");
 }
 
+// Warnings too: no near copies, no answer that gives another away.
 TEST(pack, check_passes_the_shipped_questions) {
     if (!std::filesystem::exists(shipped_source())) GTEST_SKIP() << "no question source yet";
-    run_result r = run(tool() + " check " + shipped_source());
+    run_result r = run(tool() + " check --strict " + shipped_source());
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -87,9 +93,9 @@ TEST(pack, check_reports_every_problem_with_its_line) {
                   "9: error",   // a block of four lines
                   "14: error",  // a question the game takes for a separator
                   "20: error",  // 260 characters
-                  "26: error",  // a tab
-                  "28: error",  // a 60-character word
-                  "28: error",  // ... that the window cuts off
+                  "26:6: error",  // a tab, at its column
+                  "28: error",    // a 60-character word that the window cuts off
+                  "28:1: error",  // ... itself, at its column
                   "34: error",  // an answer of four lines
                   "38: error",  // 600 characters
                   "38: error",  // ... that run below the question window
@@ -165,6 +171,137 @@ TEST(pack, unpack_shows_a_file_that_ends_inside_a_stage) {
 }
 
 TEST(pack, refuses_to_guess_what_is_meant) {
-    for (const char* args : {"", "build", "build x.txt", "frob x.txt", "check", "check a b", "unpack /no/such/qse"})
-        EXPECT_EQ(run(tool() + " " + args).code, 2) << args;
+    for (const char* args : {"", "build", "build x.txt", "frob x.txt", "check", "check a b", "unpack /no/such/qse",
+                             "import x.gift --per-stage 0", "import x.gift --per-stage 201", "play x.txt --script s"}) {
+        run_result r = run(tool() + " " + args);
+        EXPECT_EQ(r.code, 2) << args;
+        // Usage errors on standard error, nothing on standard output.
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_NE(r.err.find("marvolan-pack: "), std::string::npos) << args;
+    }
+}
+
+TEST(pack, help_goes_to_standard_output) {
+    for (const char* args : {"--help", "-h", "build --help", "import --help", "check --help", "play --help"}) {
+        run_result r = run(tool() + " " + args);
+        EXPECT_EQ(r.code, 0) << args;
+        EXPECT_EQ(r.err, "") << args;
+        EXPECT_NE(r.out.find("Usage:"), std::string::npos) << args << r.out;
+    }
+    EXPECT_NE(run(tool() + " --help").out.find("preview"), std::string::npos);
+    EXPECT_NE(run(tool() + " import --help").out.find("--strict"), std::string::npos);
+}
+
+TEST(pack, reads_standard_input_and_writes_standard_output) {
+    std::string qse = temp("qse");
+    ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);
+    run_result piped = run(tool() + " build - -o - <" + fixture("game.txt"));
+    EXPECT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(piped.out, slurp(qse));
+    EXPECT_NE(piped.err.find("<stdin>: read as our source format, by its content"), std::string::npos) << piped.err;
+    // A GIFT pack through a pipe.
+    run_result gift = run("printf 'Q? {=a ~b ~c ~d}\\n' | " + tool() + " import - --quiet");
+    EXPECT_EQ(gift.code, 0) << gift.err;
+    EXPECT_EQ(gift.out, "# Iguanodon\n\nQ?\na\nb\nc\nd\n");
+    EXPECT_EQ(gift.err, "");
+}
+
+TEST(pack, build_never_writes_what_check_rejects) {
+    // An accented letter in our own source: check and build agree, and the old file stays.
+    std::string file = written("cafe.txt", "# S\n\nWhere is the caf\u00e9?\nHere\nThere\nNowhere\nAbroad\n");
+    std::string qse = written("qse", "the old question file");
+    run_result c = run(tool() + " check " + file);
+    run_result b = run(tool() + " build " + file + " -o " + qse);
+    EXPECT_EQ(c.code, 1);
+    EXPECT_EQ(b.code, 1);
+    const std::string said = file + ":3:17: error: '\u00e9' (U+00E9) cannot be drawn by the game's fonts: write 'e'";
+    EXPECT_NE(c.out.find(said), std::string::npos) << c.out;
+    EXPECT_NE(b.err.find(said), std::string::npos) << b.err;
+    EXPECT_EQ(slurp(qse), "the old question file");
+    // So for what does not fit, told by how much.
+    std::string wide = written("wide.txt", "# S\n\nQ\n" + std::string(30, 'w') + std::string(20, ' ') + [] {
+        std::string s;
+        for (int i = 0; i < 40; ++i) s += "word ";
+        return s;
+    }() + "\nB\nC\nD\n");
+    run_result w = run(tool() + " build " + wide + " -o " + qse);
+    EXPECT_EQ(w.code, 1);
+    EXPECT_NE(w.err.find(":4: error: the correct answer runs below its window: "), std::string::npos) << w.err;
+    EXPECT_NE(w.err.find(" too many)"), std::string::npos) << w.err;
+    EXPECT_EQ(slurp(qse), "the old question file");
+    // With --strict a warning is an error too.
+    std::string five = written("five.txt", "# 1\n\n# 2\n\n# 3\n\n# 4\n\n# 5\n\nQ\nA\nB\nC\nD\n");
+    EXPECT_EQ(run(tool() + " build " + five + " -o " + qse).code, 0);
+    std::string built = slurp(qse);
+    EXPECT_EQ(run(tool() + " build " + five + " -o " + qse + " --strict").code, 1);
+    EXPECT_EQ(slurp(qse), built);
+}
+
+TEST(pack, outputs_are_renamed_into_place_whole) {
+    namespace fs = std::filesystem;
+    fs::path dir = temp("out");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string qse = (dir / "qse").string();
+    ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);
+    // The file it replaces keeps its mode.
+    fs::permissions(qse, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);
+    EXPECT_EQ(fs::status(qse).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // A link planted where the output goes is replaced, not written through.
+    std::string victim = written("victim", "keep me");
+    fs::create_symlink(victim, dir / "source.txt");
+    ASSERT_EQ(run(tool() + " unpack " + qse + " -o " + (dir / "source.txt").string()).code, 0);
+    EXPECT_EQ(slurp(victim), "keep me");
+    EXPECT_FALSE(fs::is_symlink(dir / "source.txt"));
+    EXPECT_EQ(slurp((dir / "source.txt").string()), slurp(fixture("game.txt")));
+    // Nothing but the outputs is left beside them, and a directory that cannot be written is said.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"qse", "source.txt"}));
+    run_result r = run(tool() + " build " + fixture("game.txt") + " -o /no/such/dir/qse");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("cannot write /no/such/dir/qse"), std::string::npos) << r.err;
+}
+
+TEST(pack, warns_of_questions_that_give_each_other_away) {
+    std::string file = written("dupes.txt",
+                               "# One\n\n"
+                               "In tennis, what is a score of zero called?\nLove\nNil\nDuck\nNought\n\n"  // 3
+                               "In tennis, what is a score of 40-40 called?\nDeuce\nAdvantage\nLove\nLet\n\n"  // 9
+                               "Which planet is closest to the Sun?\nMercury\nVenus\nMars\nEarth\n\n"  // 15
+                               "Which metal is liquid at room temperature?\nMercury\nIron\nTin\nLead\n\n"  // 21
+                               "How many legs has an insect?\nSix\nEight\nFour\nTen\n\n"  // 27
+                               "How many strings has a violin?\nFour\nSix\nFive\nSeven\n\n"  // 33
+                               "# Two\n\n"
+                               "How many chambers does the human heart have?\nFour\nTwo\nThree\nFive\n\n"  // 41
+                               "Which people built Machu Picchu?\nThe Inca\nThe Aztecs\nThe Maya\nThe Olmecs\n\n"  // 47
+                               "How many chambers does a cow's stomach have?\nFour\nTwo\nThree\nSix\n\n"  // 53
+                               "Which people built the city of Tenochtitlan?\nThe Aztecs\nThe Maya\nThe Inca\n"
+                               "The Olmecs\n\n"  // 59
+                               "Which planet is closest to the sun??\nMercury\nVenus\nMars\nJupiter\n\n"  // 66
+                               "What is the capital of France?\nParis\nLyon\nNice\nLille\n\n"  // 72
+                               "What is the capital of Spain?\nMadrid\nSeville\nBilbao\nValencia\n");  // 78
+    run_result r = run(tool() + " check " + file);
+    EXPECT_EQ(r.code, 0) << "warnings only";
+    EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{
+                                         "12: warning",  // offers the right answer of line 3
+                                         "22: warning",  // answered as line 15, in the same stage
+                                         "49: warning",  // offers the right answer of line 59
+                                         "53: warning",  // the heart's chambers again, with three of its answers
+                                         "59: warning",  // Machu Picchu's options
+                                         "62: warning",  // ... and its right answer
+                                         "65: warning",  // line 15 again, in another stage
+                                     }))
+        << r.out;
+    EXPECT_NE(r.out.find(file + ":12: warning: the answer 'Love' is also the right answer of the question at line 3 "
+                                "in this stage: one gives the other away"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(file + ":53: warning: the question nearly copies the one at line 41"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(file + ":65: warning: the question nearly copies the one at line 15"),
+              std::string::npos)
+        << r.out;
 }

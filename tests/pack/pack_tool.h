@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,7 @@ inline std::vector<std::string> reported(const std::string& output, const std::s
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, file.size() + 1, file + ":") != 0) continue;
         std::string rest = line.substr(file.size() + 1);
+        if (rest.empty() || !std::isdigit(static_cast<unsigned char>(rest[0]))) continue;  // the summary
         std::size_t colon = rest.find(": ");
         std::size_t kind_end = rest.find(':', colon + 2);
         if (colon == std::string::npos || kind_end == std::string::npos) continue;

@@ -63,7 +63,7 @@ TEST(preview, is_what_the_game_shows_once_the_answers_are_written) {
     std::string script = written("script",
                                  "300 key Return\n400 key Return\n600 shot turn.png\n610 key Escape\n"
                                  "700 key Escape\n800 key Escape\n900 key Escape\n1000 close\n");
-    run_result g = run(headless_runner() + " --dir " + dir.string() + " --max-ticks 3000 --script " + script);
+    run_result g = run("cd " + dir.string() + " && " + headless_runner() + " --dir . --max-ticks 3000 --script " + script);
     ASSERT_EQ(g.code, 0) << g.err;
     picture_file game, shown;
     ASSERT_TRUE(game.read((dir / "turn.png").string()));
@@ -150,16 +150,16 @@ TEST(preview, draws_every_question_and_a_contact_sheet_of_its_findings) {
 TEST(preview, of_an_imported_pack_puts_each_finding_by_its_question) {
     // On one line, as the API sends it: the columns tell the questions apart.
     std::string file = written("one_line.json",
-                               "[{\"question\":\"Which is \\u03c0?\",\"correct_answer\":\"Pi\","
-                               "\"incorrect_answers\":[\"Rho\",\"Tau\",\"Phi\"]},"
-                               "{\"question\":\"Which is fine?\",\"correct_answer\":\"This\","
-                               "\"incorrect_answers\":[\"That\",\"Those\",\"These\"]}]");
+                               "[{\"question\":\"Which is fine?\",\"correct_answer\":\"This\","
+                               "\"incorrect_answers\":[\"That\",\"Those\",\"These\"]},"
+                               "{\"question\":\"Which is\\non two lines?\",\"correct_answer\":\"Pi\","
+                               "\"incorrect_answers\":[\"Rho\",\"Tau\",\"Phi\"]}]");
     fs::path out = temp("imported");
     run_result r = run(tool() + " preview " + file + " --out " + out.string());
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find(file + ":1:14: error: character U+03C0"), std::string::npos) << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(file + ":1:113: warning: line break in the question"), std::string::npos) << r.out;
     std::string sheet = slurp((out / "index.html").string());
-    std::size_t q1 = sheet.find("id=\"q001\""), q2 = sheet.find("id=\"q002\"");
-    std::size_t found = sheet.find("line 1:14: error: character U+03C0");
-    EXPECT_TRUE(q1 < found && found < q2) << sheet;
+    std::size_t q2 = sheet.find("id=\"q002\"");
+    std::size_t found = sheet.find("line 1:113: warning: line break in the question");
+    EXPECT_TRUE(q2 < found && found != std::string::npos) << sheet;
 }

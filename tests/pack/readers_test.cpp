@@ -8,7 +8,7 @@
 
 #include "tools/pack/csv.h"
 #include "tools/pack/game_text.h"
-#include "tools/pack/html_entities.h"
+#include "tools/pack/html_text.h"
 #include "tools/pack/json.h"
 #include "tools/pack/opentdb.h"
 
@@ -29,7 +29,7 @@ TEST(game_text, makes_what_the_fonts_draw) {
          {}},
         {"non\u00a0breaking, soft\u00adhyphen, zero\u200bwidth", "non breaking, softhyphen, zerowidth", {}},
         {"e\u0301 decomposed", "e decomposed", {}},
-        {"\u00bd and \u00d7", "1/2 and x", {}},
+        {"\u00bd and \u00d7, 3\u00b2 and \ufb01ne", "1/2 and *, 32 and fine", {}},
         {"two\nlines", "two lines", {"warning"}},
         {"two\r\nlines\rand more", "two lines and more", {"warning"}},
         {"\u03c0 and \u4e2d", "? and ?", {"error", "error"}},
@@ -59,11 +59,10 @@ TEST(game_text, makes_what_the_fonts_draw) {
     EXPECT_EQ(problems[0].column, 9);
     EXPECT_EQ(
         problems[0].text,
-        "character U+03C0 '\u03c0' in the second wrong answer cannot be drawn by the game's fonts and has no plain "
-        "ASCII form");
+        "'\u03c0' (U+03C0) in the second wrong answer has no plain form that the game's fonts can draw");
 }
 
-TEST(html_entities, decodes_named_and_numeric_references) {
+TEST(html_text, decodes_references_and_drops_tags) {
     struct {
         const char* in;
         const char* out;
@@ -74,14 +73,16 @@ TEST(html_entities, decodes_named_and_numeric_references) {
         {"&#8230; &#x2019; &#X41; &hellip; &rsquo;", "\u2026 \u2019 A \u2026 \u2019", {}},
         {"&amp;amp;", "&amp;", {}},  // decoded once
         {"AT&T &c & ; &;", "AT&T &c & ; &;", {}},
-        {"&#; &#x; &#0; &#1114112; &#xD800; &#12a;", "&#; &#x; &#0; &#1114112; &#xD800; &#12a;", {}},
+        {"<p>Which is <b>bold</b>?</p><p>Two<br>lines</p>", " Which is bold?  Two  lines ", {}},
+        {"H<sub>2</sub>O<script>alert(1)</script><style>p{}</style>", "H2O", {}},
+        {"no markup at all", "no markup at all", {}},
         {"&bogus; &bogus; &nope;", "&bogus; &bogus; &nope;", {"&bogus;", "&nope;"}},
         {"&", "&", {}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.in);
         std::vector<std::string> unknown;
-        EXPECT_EQ(decode_entities(c.in, unknown), c.out);
+        EXPECT_EQ(html_text(c.in, unknown), c.out);
         EXPECT_EQ(unknown, c.unknown);
     }
 }
@@ -112,9 +113,9 @@ TEST(json, refuses_what_is_not_json_and_says_where) {
         int line, column;
     } cases[] = {
         {"", 1, 1},          {"[1,\n2,]", 2, 3},    {"{\"a\" 1}", 1, 6},     {"{a: 1}", 1, 2},
-        {"[01]", 1, 2},      {"[1.]", 1, 2},        {"[-]", 1, 2},           {"\"\\x\"", 1, 4},
-        {"\"\\u12\"", 1, 4}, {"\"\\udc00\"", 1, 8}, {"\"tab\there\"", 1, 5}, {"[tru]", 1, 2},
-        {"[] x", 1, 4},      {"\"\xff\"", 1, 2},
+        {"[01]", 1, 3},      {"[1.]", 1, 4},        {"[-]", 1, 3},           {"\"\\x\"", 1, 3},
+        {"\"\\u12\"", 1, 6}, {"\"\\udc00\"", 1, 7}, {"\"tab\there\"", 1, 5}, {"[tru]", 1, 5},
+        {"[] x", 1, 4},      {"\"\xff\"", 1, 2},     {"{\n \"n\": 1e400}", 2, 7},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -125,6 +126,17 @@ TEST(json, refuses_what_is_not_json_and_says_where) {
         EXPECT_EQ(e.line, c.line);
         EXPECT_EQ(e.column, c.column);
     }
+}
+
+TEST(json, a_number_too_large_is_an_error_not_infinity) {
+    json::value v;
+    json::error e;
+    EXPECT_FALSE(json::parse("[1e400]", v, e));
+    EXPECT_EQ(e.text, "number overflow parsing '1e400'");
+    ASSERT_TRUE(json::parse("[1e308, -1e308, 18446744073709551615]", v, e)) << e.text;
+    EXPECT_EQ(v.items[0].n, 1e308);
+    EXPECT_EQ(v.items[0].column, 2);
+    EXPECT_EQ(v.items[2].column, 17);
 }
 
 TEST(json, nesting_is_bounded) {

@@ -116,7 +116,6 @@ TEST_F(high_score_entry_test, a_damaged_or_missing_file_becomes_a_clean_table_of
 
 TEST_F(high_score_entry_test, when_the_table_cannot_be_written_the_old_one_is_shown_unchanged) {
     write_file("scores", ties);
-    std::filesystem::create_directory("scores.tmp");
     hb.text(5, "new");
     hb.key(10, "Return");
     hb.key(40, "Return");
@@ -126,7 +125,10 @@ TEST_F(high_score_entry_test, when_the_table_cannot_be_written_the_old_one_is_sh
         rows = 0;
         for (int r = 1; r <= 13; ++r) rows += pixel(230, 75 + 30 * r) == w_blue_grey;
     };
-    high_score_entry(500);
+    {
+        full_disk full;  // the new table cannot be written whole
+        high_score_entry(500);
+    }
     EXPECT_EQ(read_file("scores"), ties);
     EXPECT_EQ(rows, 10);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -39,7 +38,8 @@ TEST_F(score_file, reads_the_records_that_read_cleanly_in_order) {
         {"junk after the score", "AAA 10 x\r\nAAA 10x\r\nBBB 10  \r\n", "BBB=10;"},
         {"blank and short lines", "\r\n\r\nA\r\nBBB 3\r\n", "BBB=3;"},
         {"control bytes", "A\0B 5\r\n\x01\x02\x03 6\r\n\xff\xfe\xfd 7\r\nCCC 8\r\n"s, "CCC=8;"},
-        {"an endless line", std::string(100000, 'A') + " 5\r\nBBB 4\r\n", "BBB=4;"},
+        {"an endless line", std::string(60000, 'A') + " 5\r\nBBB 4\r\n", "BBB=4;"},
+        {"a record past what a table can hold", std::string(70000, '\n') + "BBB 4\r\n", ""},
         {"clamped, not wrapped",
          "AAA 32768\r\nBBB -32769\r\nCCC 99999999999999999999999\r\nDDD 32767\r\nEEE -32768\r\n",
          "AAA=32767;BBB=-32768;CCC=32767;DDD=32767;EEE=-32768;"},
@@ -71,14 +71,21 @@ score_record entry(int first) {
 const std::string ten_lines = "AAA 90\r\nBBB 80\r\nCCC 70\r\nDDD 60\r\nEEE 50\r\n"
                               "FFF 40\r\nGGG 30\r\nHHH 20\r\nIII 10\r\nJJJ 0\r\n";
 
-TEST_F(score_file, writes_ten_dos_lines_and_leaves_no_temporary_file) {
+TEST_F(score_file, writes_ten_dos_lines_and_leaves_no_other_file) {
     write_file("scores", "old");
+    std::filesystem::permissions("scores", std::filesystem::perms(0664));
     score_record t[num_scores] = {{"ZZZ", 700}, {"A.*", -3}, {"   ", 0}};
     for (int i = 3; i < num_scores; ++i) t[i] = entry(i);
     ASSERT_TRUE(write_score_table("scores", t));
     EXPECT_EQ(read_file("scores"), "ZZZ 700\r\nA.* -3\r\n    0\r\nNEW 3\r\nNEW 4\r\nNEW 5\r\nNEW 6\r\n"
                                    "NEW 7\r\nNEW 8\r\nNEW 9\r\n");
-    EXPECT_FALSE(std::filesystem::exists("scores.tmp"));
+    EXPECT_EQ(names(), "scores ");
+    // A shared table stays shared; a new one is the player's to write.
+    EXPECT_EQ(std::filesystem::status("scores").permissions(), std::filesystem::perms(0664));
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(write_score_table("fresh", t));
+    ::umask(mask);
+    EXPECT_EQ(std::filesystem::status("fresh").permissions(), std::filesystem::perms(0644));
     score_record back[num_scores];
     read_score_table("scores", back);
     EXPECT_STREQ(back[2].initials, "   ");
@@ -90,32 +97,46 @@ TEST_F(score_file, a_write_that_cannot_finish_leaves_the_old_table_as_it_was) {
     score_record t[num_scores];
     for (int i = 0; i < num_scores; ++i) t[i] = entry(100 - i);
 
-    // The temporary file cannot be made.
     write_file("scores", ten_lines);
-    std::filesystem::create_directory("scores.tmp");
-    EXPECT_FALSE(write_score_table("scores", t));
-    EXPECT_EQ(read_file("scores"), ten_lines);
-    std::filesystem::remove("scores.tmp");
-
-    // The disk fills up half way (a file size limit works even for root).
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool written = write_score_table("scores", t);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, old_handler);
+    bool written = true;
+    {
+        full_disk full;
+        written = write_score_table("scores", t);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(read_file("scores"), ten_lines);
-    EXPECT_FALSE(std::filesystem::exists("scores.tmp"));
+    EXPECT_EQ(names(), "scores ");
 
     // The table's own name is taken by a directory.
     std::filesystem::create_directory("other");
     EXPECT_FALSE(write_score_table("other", t));
     EXPECT_TRUE(std::filesystem::is_directory("other"));
-    EXPECT_FALSE(std::filesystem::exists("other.tmp"));
+    EXPECT_EQ(names(), "other scores ");
+}
+
+// Links planted at the old temporary name, at the table itself and at names
+// a writer of this process could choose: none is followed.
+TEST_F(score_file, a_rewrite_follows_no_link) {
+    namespace fs = std::filesystem;
+    write_file("victim", "keep me\n");
+    write_file("scores", ten_lines);
+    fs::create_symlink("victim", "scores.tmp");
+    for (int n = 0; n < 50; ++n)
+        fs::create_symlink("missing", "scores.new." + std::to_string(::getpid()) + "." + std::to_string(n));
+    score_record t[num_scores];
+    for (int i = 0; i < num_scores; ++i) t[i] = entry(100 - i);
+    ASSERT_TRUE(write_score_table("scores", t));
+    EXPECT_EQ(read_file("victim"), "keep me\n");
+    EXPECT_FALSE(fs::exists("missing"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("scores")));
+    EXPECT_EQ(read_file("scores").substr(0, 9), "NEW 100\r\n");
+
+    // A table that is a link is replaced, not written through.
+    fs::remove("scores");
+    fs::create_symlink("victim", "scores");
+    ASSERT_TRUE(write_score_table("scores", t));
+    EXPECT_EQ(read_file("victim"), "keep me\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("scores")));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // program's directory.
 #pragma once
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -27,6 +30,24 @@ struct probe_backend : headless::backend {
     void wait_until(std::int64_t tick) override {
         if (on_wait) on_wait();
         headless::backend::wait_until(tick);
+    }
+};
+
+// While it lives, no file can grow past 20 bytes, as on a full disk (a file
+// size limit holds for the superuser too).
+struct full_disk {
+    rlimit old{};
+    void (*old_handler)(int) = nullptr;
+    full_disk() {
+        getrlimit(RLIMIT_FSIZE, &old);
+        old_handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 20;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~full_disk() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, old_handler);
     }
 };
 
@@ -72,6 +93,15 @@ public:
             bytes += std::string(3, '\0');
         }
         write_file(base + ".bmp", bytes);
+    }
+
+    // The names in the program's directory, sorted, with a blank after each.
+    static std::string names() {
+        std::set<std::string> all;
+        for (const auto& e : std::filesystem::directory_iterator(".")) all.insert(e.path().filename().string());
+        std::string out;
+        for (const auto& n : all) out += n + " ";
+        return out;
     }
 
     static int pixel(int x, int y) { return display::memory[y][x]; }

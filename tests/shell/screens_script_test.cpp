@@ -36,7 +36,7 @@ TEST(screens_script, walks_logo_menu_help_game_initials_and_scores_and_ends_with
         for (int i = 0; i < 9 && std::getline(in, line); ++i) out << line << "\r\n";
         out << "*** 0\r\n";
     }
-    run_result r = run(headless_runner() + " --dir " + dir.string() + " --max-ticks 5000 --script " +
+    run_result r = run("cd " + dir.string() + " && " + headless_runner() + " --dir . --max-ticks 5000 --script " +
                        MARVOLAN_SOURCE_DIR + "/scripts/screens.script");
     ASSERT_EQ(r.code, 0) << r.err;
 

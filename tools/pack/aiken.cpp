@@ -6,11 +6,12 @@
 
 namespace {
 
-// "B. text" or "B) text": the letter, or 0.
+// "B. text" or "B) text" (or "b) text"): the letter in capitals, or 0.
 char choice_letter(std::string_view line) {
-    if (line.size() >= 3 && line[0] >= 'A' && line[0] <= 'Z' && (line[1] == '.' || line[1] == ')') &&
+    char c = line.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    if (line.size() >= 3 && c >= 'A' && c <= 'Z' && (line[1] == '.' || line[1] == ')') &&
         (line[2] == ' ' || line[2] == '\t'))
-        return line[0];
+        return c;
     return 0;
 }
 
@@ -28,14 +29,15 @@ struct choice {
 
 }  // namespace
 
-pack import_aiken(std::string_view bytes, std::vector<problem>& problems) {
+pack import_aiken(std::string_view bytes, const std::string& name, std::vector<problem>& problems) {
     pack_builder builder;
+    builder.fallback_name = name;
     std::vector<std::string_view> lines = split_lines(bytes);
     imported_text question;
     std::vector<choice> choices;
     bool open = false;
-    auto drop = [&](const std::string& why) {
-        problems.push_back({question.line, true, "question skipped: " + why});
+    auto drop = [&](reason r, const std::string& why) {
+        problems.push_back(skipped(question.line, 0, r, why));
         open = false;
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -55,9 +57,9 @@ pack import_aiken(std::string_view bytes, std::vector<problem>& problems) {
             bool abcd = choices.size() == 4;
             for (std::size_t c = 0; abcd && c < 4; ++c) abcd = choices[c].letter == "ABCD"[c];
             if (!abcd) {
-                drop(std::to_string(choices.size()) + " choices; the game asks four, lettered A to D");
+                drop(reason::answer_count, std::to_string(choices.size()) + " choices; the game asks four, lettered A to D");
             } else if (letter < 'A' || letter > 'D') {
-                drop("the ANSWER line names no choice A to D");
+                drop(reason::damaged, "the ANSWER line names no choice A to D");
             } else {
                 imported_question q;
                 q.q = question;
@@ -84,12 +86,12 @@ pack import_aiken(std::string_view bytes, std::vector<problem>& problems) {
             continue;
         }
         // A question that never got its ANSWER line; this line starts the next.
-        drop("no ANSWER line after its choices");
+        drop(reason::damaged, "no ANSWER line after its choices");
         question = {std::string(l), number, 0};
         choices.clear();
         open = true;
     }
-    if (open) drop(choices.empty() ? "no choices and no ANSWER line" : "no ANSWER line after its choices");
+    if (open) drop(reason::damaged, choices.empty() ? "no choices and no ANSWER line" : "no ANSWER line after its choices");
     return builder.p;
 }
 

@@ -1,6 +1,6 @@
 // Question packs in Moodle's Aiken format: a question line, the choices
-// "A." to "D." (or "A)"), then "ANSWER: B". Aiken has no stages: a pack
-// read from it is one stage.
+// "A." to "D." (or "A)"), then "ANSWER: B" (any case). Aiken has no stages:
+// a pack read from it is one stage, called `name` (the file's base name).
 #pragma once
 #include <string>
 #include <string_view>
@@ -8,7 +8,7 @@
 
 #include "tools/pack/source.h"
 
-pack import_aiken(std::string_view bytes, std::vector<problem>& problems);
+pack import_aiken(std::string_view bytes, const std::string& name, std::vector<problem>& problems);
 
 // The right answer goes round the letters, question by question, so that it
 // is not always A. Stages are not kept: `notes` says so when there are several.

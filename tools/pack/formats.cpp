@@ -1,25 +1,33 @@
 #include "tools/pack/formats.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "tools/pack/aiken.h"
 #include "tools/pack/csv.h"
 #include "tools/pack/gift.h"
 #include "tools/pack/opentdb.h"
-#include "tools/pack/qse.h"
 
 namespace {
 
 struct named_format {
     const char* name;
+    const char* title;
     format f;
 };
 
-constexpr named_format names[] = {{"marvolan", format::marvolan}, {"qse", format::qse},         {"gift", format::gift},
-                                  {"aiken", format::aiken},       {"opentdb", format::opentdb}, {"csv", format::csv}};
+constexpr named_format names[] = {{"marvolan", "our source format", format::marvolan},
+                                  {"qse", "the game's question file", format::qse},
+                                  {"gift", "GIFT", format::gift},
+                                  {"aiken", "Aiken", format::aiken},
+                                  {"opentdb", "Open Trivia DB", format::opentdb},
+                                  {"csv", "CSV", format::csv}};
 
 }  // namespace
 
@@ -38,51 +46,81 @@ const char* format_name(format f) {
     return "?";
 }
 
-format format_of_file(const std::string& path) {
+const char* format_title(format f) {
+    for (const named_format& n : names)
+        if (n.f == f) return n.title;
+    return "?";
+}
+
+bool format_of_file(const std::string& path, format& out) {
     std::filesystem::path p(path);
     std::string ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (p.filename() == "qse" || ext == ".qse") return format::qse;
-    if (ext == ".gift") return format::gift;
-    if (ext == ".aiken") return format::aiken;
-    if (ext == ".json") return format::opentdb;
-    if (ext == ".csv") return format::csv;
+    if (p.filename() == "qse" || ext == ".qse") out = format::qse;
+    else if (ext == ".gift") out = format::gift;
+    else if (ext == ".aiken") out = format::aiken;
+    else if (ext == ".json") out = format::opentdb;
+    else if (ext == ".csv") out = format::csv;
+    else return false;
+    return true;
+}
+
+format sniff_format(std::string_view bytes) {
+    std::vector<std::string_view> lines = split_lines(bytes);
+    int gift = 0, aiken = 0, choices = 0;
+    std::string_view first;
+    for (std::string_view raw : lines) {
+        std::string_view l = trimmed(raw);
+        if (l.empty()) continue;
+        if (first.empty()) first = l;
+        if (l.substr(0, 2) == "//") continue;
+        if (l.substr(0, 10) == "$CATEGORY:" || l.substr(0, 2) == "::") ++gift;
+        if (l.find("{=") != std::string_view::npos || l.find("{~") != std::string_view::npos || l.back() == '{' ||
+            (l.front() == '}' && l.size() == 1))
+            ++gift;
+        std::string head(l.substr(0, 7));
+        for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (head == "ANSWER:") ++aiken;
+        if (l.size() >= 3 && std::isalpha(static_cast<unsigned char>(l[0])) && (l[1] == '.' || l[1] == ')') &&
+            l[2] == ' ')
+            ++choices;
+    }
+    if (!first.empty() && (first.front() == '[' || first.front() == '{')) return format::opentdb;
+    if (aiken > 0 && choices >= aiken && aiken >= gift) return format::aiken;
+    if (gift > 0 && (first.substr(0, 2) != "# " || gift > 2)) return format::gift;
     return format::marvolan;
 }
 
-read_result read_pack(const std::string& path, format f, const import_options& options, pack& out,
-                      std::vector<problem>& problems) {
+read_result read_bytes(const std::string& path, std::string& out) {
+    if (path == "-") {
+        std::ostringstream s;
+        s << std::cin.rdbuf();
+        out = s.str();
+        return out.size() > largest_file ? read_result::too_large : read_result::read;
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return read_result::unreadable;
     if (std::filesystem::file_size(path, ec) > largest_file) return read_result::too_large;
-    if (f == format::qse) return read_qse(path.c_str(), out, problems) ? read_result::read : read_result::unreadable;
     std::ifstream in(path, std::ios::binary);
     if (!in) return read_result::unreadable;
     std::stringstream s;
     s << in.rdbuf();
     if (in.bad()) return read_result::unreadable;
-    std::string bytes = s.str();
-    switch (f) {
-    case format::marvolan: out = read_source(bytes, problems); break;
-    case format::gift: out = import_gift(bytes, problems); break;
-    case format::aiken: out = import_aiken(bytes, problems); break;
-    case format::opentdb: out = import_opentdb(bytes, options, problems); break;
-    case format::csv: out = import_csv(bytes, problems); break;
-    case format::qse: break;
-    }
-    if (f != format::marvolan) {
-        std::size_t questions = 0;
-        for (const stage& st : out.stages) questions += st.blocks.size();
-        if (questions == 0)
-            problems.push_back({1, false, std::string("no question in the file read as ") + format_name(f)});
-    }
+    out = s.str();
     return read_result::read;
 }
 
-bool reading_failed(format f, const std::vector<problem>& problems) {
-    if (f == format::marvolan || f == format::qse) return false;
-    return std::any_of(problems.begin(), problems.end(), [](const problem& p) { return !p.warning; });
+void read_pack(const std::string& bytes, format f, const import_options& options, pack& out,
+               std::vector<problem>& problems) {
+    switch (f) {
+    case format::marvolan: out = read_source(bytes, problems); break;
+    case format::gift: out = import_gift(bytes, problems); break;
+    case format::aiken: out = import_aiken(bytes, options.name, problems); break;
+    case format::opentdb: out = import_opentdb(bytes, options, problems); break;
+    case format::csv: out = import_csv(bytes, options.name, problems); break;
+    case format::qse: break;
+    }
 }
 
 std::string export_pack(const pack& p, format f, std::vector<problem>& notes) {

@@ -1,9 +1,12 @@
 #include "tools/pack/game_text.h"
+#include "platform/font.h"
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 
 #include <cstdio>
+#include <memory>
 #include <set>
-
-#include "tools/pack/transliterate.h"
 
 long next_code_point(std::string_view s, std::size_t& at) {
     unsigned char b = static_cast<unsigned char>(s[at]);
@@ -53,50 +56,96 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+namespace {
+
+// Compatibility forms first ('²' is a 2, '½' 1/2, 'ﬁ' fi), then Latin letters
+// and punctuation to ASCII; what is invisible goes, and so do accents left
+// on letters Latin-ASCII does not know.
+icu::Transliterator* to_plain() {
+    static std::unique_ptr<icu::Transliterator> t = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
+            "NFKC; [:Default_Ignorable_Code_Point:] Remove; Latin-ASCII; NFD; [:Nonspacing_Mark:] Remove; NFC",
+            UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return t.get();
+}
+
+bool ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > last_glyph) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string plain_form(std::string_view utf8) {
+    icu::Transliterator* t = to_plain();
+    if (ascii(utf8) || !t) return std::string(utf8);
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    t->transliterate(s);
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+std::string named_character(long c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(c));
+    if (c < 0xA0 && (c < first_glyph || c > last_glyph)) return std::string("control character (") + code + ")";
+    std::string shown;
+    append_utf8(shown, static_cast<char32_t>(c));
+    return "'" + shown + "' (" + code + ")";
+}
+
 std::string game_text(std::string_view utf8, int line, int column, const std::string& what,
                       std::vector<problem>& problems) {
+    // Invalid UTF-8 first: the transliteration would hide it.
+    std::string valid;
+    bool invalid = false;
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t from = at;
+        if (next_code_point(utf8, at) >= 0) {
+            valid.append(utf8.substr(from, at - from));
+            continue;
+        }
+        if (!invalid) {
+            char message[160];
+            std::snprintf(message, sizeof message,
+                          "invalid UTF-8 in %s (byte 0x%02X): the file must be saved as UTF-8", what.c_str(),
+                          static_cast<unsigned char>(utf8[from]));
+            problems.push_back({line, false, message, column, reason::invalid_text});
+        }
+        invalid = true;
+        valid += '?';
+    }
+    std::string plain = plain_form(valid);
+
     std::string out;
-    bool line_break = false, invalid = false;
+    bool line_break = false;
     std::set<long> undrawable;
     auto add = [&](char c) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) return;
         out += c;
     };
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        std::size_t from = at;
-        long c = next_code_point(utf8, at);
-        if (c < 0) {
-            if (!invalid) {
-                char message[160];
-                std::snprintf(message, sizeof message,
-                              "invalid UTF-8 in %s (byte 0x%02X): the file must be saved as UTF-8", what.c_str(),
-                              static_cast<unsigned char>(utf8[from]));
-                problems.push_back({line, false, message, column});
-            }
-            invalid = true;
-            add('?');
-        } else if (c == '\n' || c == '\r') {
+    for (std::size_t at = 0; at < plain.size();) {
+        long c = next_code_point(plain, at);
+        if (c == '\n' || c == '\r') {
             // A CR LF pair is one break.
-            if (c == '\r' && at < utf8.size() && utf8[at] == '\n') ++at;
+            if (c == '\r' && at < plain.size() && plain[at] == '\n') ++at;
             line_break = true;
             add(' ');
         } else if (c == '\t') {
             add(' ');
-        } else if (c >= 32 && c <= 126) {
+        } else if (c >= first_glyph && c <= last_glyph) {
             add(static_cast<char>(c));
-        } else if (const char* ascii = c > 126 ? ascii_form(static_cast<char32_t>(c)) : nullptr) {
-            for (const char* p = ascii; *p; ++p) add(*p);
         } else {
-            if (undrawable.insert(c).second) {
-                char code[24];
-                std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(c));
-                std::string shown = c >= 0xA0 ? " '" + std::string(utf8.substr(from, at - from)) + "'" : "";
+            if (undrawable.insert(c).second)
                 problems.push_back({line, false,
-                                    std::string("character ") + code + shown + " in " + what +
-                                        " cannot be drawn by the game's fonts and has no plain ASCII form",
-                                    column});
-            }
+                                    named_character(c) + " in " + what +
+                                        " has no plain form that the game's fonts can draw",
+                                    column, reason::undrawable});
             add('?');
         }
     }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
-#include "tools/pack/html_entities.h"
+#include "tools/pack/html_text.h"
 #include "tools/pack/import.h"
 
 namespace {
@@ -65,38 +67,19 @@ std::string unescaped(std::string_view s) {
     return out;
 }
 
-// Text with its tags taken out and its character references decoded.
-std::string from_html(const std::string& s, std::vector<std::string>& unknown) {
-    std::string plain;
-    std::size_t at = 0;
-    while (at < s.size()) {
-        if (s[at] == '<') {
-            std::size_t end = s.find('>', at);
-            if (end != std::string::npos) {
-                std::string tag;
-                for (std::size_t i = at + 1; i < end && (std::isalpha(static_cast<unsigned char>(s[i])) || s[i] == '/');
-                     ++i)
-                    if (s[i] != '/') tag += static_cast<char>(std::tolower(static_cast<unsigned char>(s[i])));
-                if (tag == "br" || tag == "p" || tag == "div" || tag == "li") plain += ' ';
-                at = end + 1;
-                continue;
-            }
-        }
-        plain += s[at++];
-    }
-    return decode_entities(plain, unknown);
-}
-
 struct item {
     std::string text;                 // its lines joined by line feeds
     std::vector<std::size_t> starts;  // where each line starts in `text`
     std::vector<int> numbers;         // and its number in the file
 
-    int line_at(std::size_t offset) const {
+    // Which of the lines `offset` is on.
+    std::size_t line_index(std::size_t offset) const {
         std::size_t i =
             static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
-        return numbers[i == 0 ? 0 : i - 1];
+        return i == 0 ? 0 : i - 1;
     }
+    int line_at(std::size_t offset) const { return numbers[line_index(offset)]; }
+    int column_at(std::size_t offset) const { return static_cast<int>(offset - starts[line_index(offset)]) + 1; }
 
     // The first of `chars` from `from` up to `to` that no backslash escapes.
     std::size_t find(std::string_view chars, std::size_t from, std::size_t to = std::string::npos) const {
@@ -108,10 +91,11 @@ struct item {
         }
         return std::string::npos;
     }
-    std::size_t find_pair(char c, std::size_t from) const {
-        for (std::size_t i = find(std::string_view(&c, 1), from); i != std::string::npos;
-             i = find(std::string_view(&c, 1), i + 1))
-            if (i + 1 < text.size() && text[i + 1] == c) return i;
+    // The first unescaped `what` from `from` up to `to`.
+    std::size_t find_text(std::string_view what, std::size_t from, std::size_t to = std::string::npos) const {
+        for (std::size_t i = find(what.substr(0, 1), from, to); i != std::string::npos;
+             i = find(what.substr(0, 1), i + 1, to))
+            if (text.compare(i, what.size(), what) == 0 && i + what.size() <= std::min(to, text.size())) return i;
         return std::string::npos;
     }
     std::size_t skip_space(std::size_t from, std::size_t to) const {
@@ -121,17 +105,34 @@ struct item {
 };
 
 struct answer {
-    bool right = false;
-    std::size_t from = 0, to = 0;  // its text in the item, feedback aside
+    double weight = 0;             // percent
+    std::size_t from = 0, to = 0;  // its text in the item, weight and feedback aside
 };
 
-bool weighted(std::string_view s) {
-    s = trimmed(s);
-    if (s.empty() || s[0] != '%') return false;
-    std::size_t end = s.find('%', 1);
-    return end != std::string_view::npos &&
-           std::all_of(s.begin() + 1, s.begin() + static_cast<std::ptrdiff_t>(end),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
+// "%50%" at `at`: the weight, moving `at` past it.
+bool read_weight(const std::string& t, std::size_t& at, std::size_t to, double& weight) {
+    if (at >= to || t[at] != '%') return false;
+    std::size_t end = t.find('%', at + 1);
+    if (end == std::string::npos || end >= to || end == at + 1) return false;
+    std::string n = t.substr(at + 1, end - at - 1);
+    if (!std::all_of(n.begin(), n.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }))
+        return false;
+    weight = std::atof(n.c_str());
+    at = end + 1;
+    return true;
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string weight_text(double w) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%g%%", w);
+    return s;
 }
 
 class gift_reader {
@@ -143,9 +144,9 @@ public:
 
     explicit gift_reader(std::vector<problem>& p) : problems(p) {}
 
-    void skip(int line, const std::string& why) {
-        problems.push_back(
-            {line, true, "question skipped: " + why + "; the game asks one right and three wrong answers"});
+    void skip(int line, reason why, const std::string& text) { problems.push_back(skipped(line, 0, why, text)); }
+    void other_type(int line, const char* type) {
+        skip(line, reason::question_type, std::string(type) + ": the game asks multiple choice");
     }
 
     void read(const item& it) {
@@ -153,108 +154,104 @@ public:
         std::size_t pos = it.skip_space(0, t.size());
         int line = it.line_at(pos);
         if (t.compare(pos, 2, "::") == 0) {
-            std::size_t end = it.find_pair(':', pos + 2);
-            if (end == std::string::npos) {
-                problems.push_back({line, false, "question title not closed with '::': question skipped"});
-                return;
-            }
+            std::size_t end = it.find_text("::", pos + 2);
+            if (end == std::string::npos) return skip(line, reason::damaged, "its title is not closed with '::'");
             pos = it.skip_space(end + 2, t.size());
         }
+        bool html = false;
+        for (std::string_view marker : {"[html]", "[moodle]", "[plain]", "[markdown]"})
+            if (t.compare(pos, marker.size(), marker) == 0) {
+                html = marker == "[html]";
+                pos += marker.size();
+                break;
+            }
         std::size_t open = it.find("{", pos);
-        if (open == std::string::npos) {
-            skip(line, "no answers in braces (a description?)");
-            return;
-        }
+        if (open == std::string::npos) return other_type(line, "a description (no answers)");
         std::size_t close = it.find("}", open + 1);
-        if (close == std::string::npos) {
-            problems.push_back({it.line_at(open), false, "answers not closed with '}': question skipped"});
-            return;
-        }
-        if (!trimmed(std::string_view(t).substr(close + 1)).empty()) {
-            skip(line, "text after the closing brace (a missing-word question)");
-            return;
-        }
+        if (close == std::string::npos)
+            return skip(it.line_at(open), reason::damaged, "its answers are not closed with '}'");
         std::size_t end = close;
-        std::size_t general = it.find_pair('#', open + 1);
-        if (general != std::string::npos && general < close) {
-            // "####" starts the general feedback, but an answer's own "#" may be the first of it.
-            end = general;
-        }
+        if (std::size_t general = it.find_text("####", open + 1, close); general != std::string::npos) end = general;
         std::size_t first = it.skip_space(open + 1, end);
         std::string_view inside = trimmed(std::string_view(t).substr(open + 1, end - open - 1));
-        if (inside.empty()) {
-            skip(line, "no answers (an essay question)");
-            return;
-        }
-        if (t[first] == '#') {
-            skip(line, "a numerical question");
-            return;
+        if (inside.empty()) return other_type(line, "an essay question");
+        if (t[first] == '#') return other_type(line, "a numerical question");
+        if (std::isdigit(static_cast<unsigned char>(t[first])) || t[first] == ':') {
+            std::size_t colon = inside.find(':');
+            if (colon != std::string_view::npos && inside.find(':', colon + 1) != std::string_view::npos)
+                return other_type(line, "a cloze question (embedded answers)");
         }
         if (t[first] != '=' && t[first] != '~') {
-            std::string word(inside.substr(0, std::min(inside.find('#'), inside.size())));
-            word = std::string(trimmed(word));
-            for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (word == "T" || word == "F" || word == "TRUE" || word == "FALSE")
-                skip(line, "a true/false question");
-            else
-                skip(line, "text before the first answer: answers start with '=' or '~'");
-            return;
+            std::string word = upper(trimmed(inside.substr(0, std::min(inside.find('#'), inside.size()))));
+            if (word == "T" || word == "F" || word == "TRUE" || word == "FALSE") return other_type(line, "a true/false question");
+            return skip(line, reason::damaged, "text before the first answer: answers start with '=' or '~'");
         }
+        if (it.find_text("->", first, end) != std::string::npos) return other_type(line, "a matching question");
+        if (it.find("~", first, end) == std::string::npos) return other_type(line, "a short-answer question");
+
         std::vector<answer> answers;
         for (std::size_t at = first; at < end;) {
-            std::size_t next = it.find("=~", at + 1, end);
-            if (next == std::string::npos || next > end) next = end;
             answer a;
-            a.right = t[at] == '=';
-            a.from = at + 1;
-            std::size_t feedback = it.find("#", a.from, next);
-            a.to = feedback != std::string::npos && feedback < next ? feedback : next;
+            bool right = t[at] == '=';
+            std::size_t from = at + 1;
+            // "~=" is a right answer too.
+            if (!right && from < end && t[from] == '=') {
+                right = true;
+                ++from;
+            }
+            a.weight = right ? 100 : 0;
+            from = it.skip_space(from, end);
+            read_weight(t, from, end, a.weight);
+            std::size_t next = it.find("=~", from, end);
+            if (next == std::string::npos) next = end;
+            a.from = from;
+            std::size_t feedback = it.find("#", from, next);
+            a.to = feedback != std::string::npos ? feedback : next;
             answers.push_back(a);
             at = next;
         }
         int right = 0, wrong = 0;
-        bool weights = false, matching = false;
+        std::string partial;
         for (const answer& a : answers) {
-            (a.right ? right : wrong) += 1;
-            std::string_view text = std::string_view(t).substr(a.from, a.to - a.from);
-            weights = weights || weighted(text);
-            for (std::size_t i = a.from; i + 1 < a.to; ++i) {
-                if (t[i] == '\\')
-                    ++i;
-                else if (t[i] == '-' && t[i + 1] == '>')
-                    matching = true;
-            }
+            if (a.weight >= 100)
+                ++right;
+            else if (a.weight <= 0)
+                ++wrong;
+            else
+                partial += (partial.empty() ? "" : ", ") + weight_text(a.weight);
         }
-        if (weights) return skip(line, "answers with weights (~%50%...)");
-        if (matching) return skip(line, "a matching question (->)");
-        if (wrong == 0)
-            return skip(line, right == 1 ? "a short-answer question"
-                                         : "a short-answer question with " + std::to_string(right) + " answers");
+        if (!partial.empty())
+            return skip(line, reason::answer_count,
+                        "answers worth part of the marks (" + partial + "): the game has one right answer");
         if (right != 1 || wrong != 3)
-            return skip(line, std::to_string(right) + " right and " + std::to_string(wrong) + " wrong answers");
+            return skip(line, reason::answer_count,
+                        std::to_string(right) + " right and " + std::to_string(wrong) +
+                            " wrong answers; the game asks one right and three wrong answers");
 
-        std::string q = std::string(trimmed(unescaped(std::string_view(t).substr(pos, open - pos))));
-        bool html = false;
-        for (const char* marker : {"[html]", "[moodle]", "[plain]", "[markdown]"})
-            if (q.compare(0, std::string_view(marker).size(), marker) == 0) {
-                html = std::string_view(marker) == "[html]";
-                q.erase(0, std::string_view(marker).size());
-                break;
-            }
         std::vector<std::string> unknown;
-        auto text_of = [&](const answer& a) {
-            std::size_t from = it.skip_space(a.from, a.to);
-            std::string s = unescaped(trimmed(std::string_view(t).substr(from, a.to - from)));
-            return imported_text{html ? from_html(s, unknown) : s, it.line_at(from), 0};
+        // A line break inside the source is only a space; an escaped \n is one the author meant.
+        auto plain = [&](std::string_view raw) {
+            std::string s(trimmed(raw));
+            for (char& c : s)
+                if (c == '\n') c = ' ';
+            s = unescaped(s);
+            return html ? html_text(s, unknown) : s;
         };
+        std::string q = plain(std::string_view(t).substr(pos, open - pos));
+        std::string_view after = trimmed(std::string_view(t).substr(close + 1));
+        // A missing-word question: the answers fill the gap.
+        if (!after.empty()) q = std::string(trimmed(q)) + " _____ " + plain(after);
         imported_question iq;
-        iq.q = {html ? from_html(q, unknown) : q, line, 0};
+        iq.q = {q, line, it.column_at(pos)};
         int w = 0;
         for (const answer& a : answers) {
-            if (a.right)
-                iq.correct = text_of(a);
+            std::size_t start = it.skip_space(a.from, a.to);
+            imported_text text{plain(std::string_view(t).substr(a.from, a.to - a.from)), it.line_at(start),
+                               it.column_at(start)};
+            if (a.weight >= 100)
+                iq.correct = text;
             else
-                iq.wrong[w++] = text_of(a);
+                iq.wrong[w++] = text;
         }
         for (const std::string& u : unknown)
             problems.push_back({line, true, "unknown character reference " + u + " left as it is"});

@@ -7,9 +7,9 @@
 
 namespace {
 
-source_line line_of(const imported_text& t, const char* what, std::vector<problem>& problems) {
-    source_line l{t.line, game_text(t.text, t.line, t.column, what, problems), t.column};
-    if (l.text.empty()) problems.push_back({t.line, false, std::string(what) + " is empty", t.column});
+source_line line_of(const imported_text& t, const char* what, std::vector<problem>& found) {
+    source_line l{t.line, game_text(t.text, t.line, t.column, what, found), t.column};
+    if (l.text.empty()) found.push_back({t.line, false, std::string(what) + " is empty", t.column, reason::empty_text});
     return l;
 }
 
@@ -17,21 +17,39 @@ source_line line_of(const imported_text& t, const char* what, std::vector<proble
 
 void pack_builder::add(const std::string& key, const imported_text& name, const imported_question& q,
                        std::vector<problem>& problems) {
+    std::vector<problem> found;
+    block b;
+    b.lines.push_back(line_of(q.q, "the question", found));
+    b.lines.push_back(line_of(q.correct, "the correct answer", found));
+    static const char* const wrong[] = {"the first wrong answer", "the second wrong answer", "the third wrong answer"};
+    for (int i = 0; i < 3; ++i) b.lines.push_back(line_of(q.wrong[i], wrong[i], found));
+    auto first = std::find_if(found.begin(), found.end(), [](const problem& f) { return !f.warning; });
+    if (first != found.end()) {
+        problems.push_back(skipped(first->line, first->column, first->why, first->text));
+        return;
+    }
+    problems.insert(problems.end(), found.begin(), found.end());
+
     auto at = std::find(keys.begin(), keys.end(), key);
     std::size_t n = static_cast<std::size_t>(at - keys.begin());
     if (at == keys.end()) {
         keys.push_back(key);
         stage s;
-        s.name = trimmed(name.text).empty() ? stage_name(static_cast<int>(keys.size()))
-                                            : game_text(name.text, name.line, name.column, "the stage name", problems);
+        std::vector<problem> name_found;
+        s.name = trimmed(name.text).empty() ? std::string()
+                                            : game_text(name.text, name.line, name.column, "the stage name", name_found);
+        // A name the game cannot show is replaced by the one it gives the stage.
+        bool unplayable =
+            std::any_of(name_found.begin(), name_found.end(), [](const problem& f) { return !f.warning; });
+        if (s.name.empty() || unplayable)
+            s.name = fallback_name.empty() ? stage_name(static_cast<int>(keys.size())) : fallback_name;
+        if (unplayable)
+            problems.push_back({name.line, true, "the stage name has what the game cannot show: called '" + s.name +
+                                                     "' instead",
+                                name.column});
         s.title = {name.line, "# " + s.name, name.column};
         p.stages.push_back(s);
     }
-    block b;
-    b.lines.push_back(line_of(q.q, "the question", problems));
-    b.lines.push_back(line_of(q.correct, "the correct answer", problems));
-    static const char* const wrong[] = {"the first wrong answer", "the second wrong answer", "the third wrong answer"};
-    for (int i = 0; i < 3; ++i) b.lines.push_back(line_of(q.wrong[i], wrong[i], problems));
     p.stages[n].blocks.push_back(std::move(b));
 }
 

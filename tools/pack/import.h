@@ -7,6 +7,7 @@
 #include "tools/pack/source.h"
 
 struct import_options {
+    std::string name;                   // the file's base name: the stage name where the format gives none
     std::string stages = "difficulty";  // Open Trivia DB: "difficulty" or "category"
     std::string encoding = "auto";      // Open Trivia DB: "auto", "html", "url3986", "legacy", "base64"
 };
@@ -26,9 +27,12 @@ class pack_builder {
 public:
     pack p;
 
+    std::string fallback_name;  // of a stage the format names not
+
     // Adds `q` to the stage known as `key`. A new stage is named `name` or,
-    // when that is empty, as the game names a stage of its number. The texts
-    // become game text (see game_text); an empty one is an error.
+    // when that is empty, `fallback_name`, or as the game names a stage of its
+    // number. The texts become game text (see game_text); a question with an
+    // error in that (or an empty text) is skipped, with a warning.
     void add(const std::string& key, const imported_text& name, const imported_question& q,
              std::vector<problem>& problems);
 

@@ -1,8 +1,9 @@
 #include "tools/pack/json.h"
 
-#include <cstdlib>
-
-#include "tools/pack/game_text.h"
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace json {
 
@@ -14,213 +15,178 @@ const value* value::get(std::string_view key) const {
 
 namespace {
 
-struct reader {
-    std::string_view text;
-    std::size_t at = 0;
-    int line = 1;
-    std::size_t line_start = 0;
-    error e;
+// Reads the text a byte at a time for nlohmann's lexer and counts what it has
+// taken, so that each value can be placed: the SAX events carry no positions.
+struct counting_iterator {
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
 
-    int column() const { return static_cast<int>(at - line_start) + 1; }
+    const char* at = nullptr;
+    std::size_t* taken = nullptr;
 
-    bool fail(const std::string& why) {
-        if (e.text.empty()) e = {line, column(), why};
+    reference operator*() const { return *at; }
+    counting_iterator& operator++() {
+        ++at;
+        ++*taken;
+        return *this;
+    }
+    counting_iterator operator++(int) {
+        counting_iterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const counting_iterator& o) const { return at == o.at; }
+    bool operator!=(const counting_iterator& o) const { return at != o.at; }
+};
+
+bool number_char(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+class builder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    builder(std::string_view t, value& root, error& e) : text(t), root(root), e(e) {
+        line_starts.push_back(0);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') line_starts.push_back(i + 1);
+    }
+
+    std::size_t taken = 0;
+
+    bool null() override { return scalar(value::null, 4); }
+    bool boolean(bool b) override {
+        value* v = place(value::boolean, taken - (b ? 4 : 5));
+        if (v) v->b = b;
+        return v != nullptr;
+    }
+    bool number_integer(number_integer_t n) override { return number(static_cast<double>(n)); }
+    bool number_unsigned(number_unsigned_t n) override { return number(static_cast<double>(n)); }
+    bool number_float(number_float_t n, const string_t&) override { return number(n); }
+    bool string(string_t& s) override {
+        value* v = place(value::string, string_start());
+        if (v) v->s = std::move(s);
+        return v != nullptr;
+    }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return open(value::object); }
+    bool key(string_t& k) override {
+        pending_key = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        stack.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return open(value::array); }
+    bool end_array() override {
+        stack.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." less its prefixes.
+        std::string why = ex.what();
+        if (std::size_t b = why.find("] "); b != std::string::npos) why.erase(0, b + 2);
+        if (why.compare(0, 15, "parse error at ") == 0)
+            if (std::size_t c = why.find(": "); c != std::string::npos) why.erase(0, c + 2);
+        // The lexer has read the character it stopped at; a number too large is told where it starts.
+        std::size_t at = position > 0 ? position - 1 : 0;
+        if (ex.id == 406) {
+            if (at < text.size() && !number_char(text[at]) && at > 0) --at;
+            while (at > 0 && number_char(text[at - 1])) --at;
+        }
+        fail(at, why);
         return false;
     }
 
-    void skip_space() {
-        while (at < text.size()) {
-            char c = text[at];
-            if (c == '\n') {
-                ++line;
-                line_start = at + 1;
-            } else if (c != ' ' && c != '\t' && c != '\r') {
-                break;
+    void fail(std::size_t offset, const std::string& why) {
+        if (!e.text.empty()) return;
+        auto [line, column] = place_of(offset);
+        e = {line, column, why};
+    }
+
+private:
+    std::string_view text;
+    value& root;
+    error& e;
+    std::vector<std::size_t> line_starts;
+    std::vector<value*> stack;
+    std::string pending_key;
+    bool started = false;
+
+    std::pair<int, int> place_of(std::size_t offset) const {
+        auto after = std::upper_bound(line_starts.begin(), line_starts.end(), offset);
+        std::size_t line = static_cast<std::size_t>(after - line_starts.begin());
+        return {static_cast<int>(line), static_cast<int>(offset - line_starts[line - 1]) + 1};
+    }
+
+    // The opening quote of the string whose closing quote was the last byte read.
+    std::size_t string_start() const {
+        std::size_t i = taken >= 2 ? taken - 2 : 0;
+        for (; i > 0; --i) {
+            if (text[i] != '"') continue;
+            std::size_t slashes = 0;
+            while (slashes < i && text[i - 1 - slashes] == '\\') ++slashes;
+            if (slashes % 2 == 0) break;
+        }
+        return i;
+    }
+
+    value* place(value::kind_t kind, std::size_t offset) {
+        value* v;
+        if (!started) {
+            started = true;
+            v = &root;
+        } else {
+            value* parent = stack.back();
+            if (parent->kind == value::array) {
+                parent->items.emplace_back();
+                v = &parent->items.back();
+            } else {
+                parent->members.push_back({std::move(pending_key), {}});
+                v = &parent->members.back().second;
             }
-            ++at;
         }
-    }
-
-    bool literal(std::string_view word) {
-        if (text.substr(at, word.size()) != word) return fail("not a JSON value");
-        at += word.size();
-        return true;
-    }
-
-    int hex4() {
-        if (text.size() - at < 4) return -1;
-        int v = 0;
-        for (int i = 0; i < 4; ++i) {
-            char c = text[at + i];
-            int d = c >= '0' && c <= '9'   ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : -1;
-            if (d < 0) return -1;
-            v = v * 16 + d;
-        }
-        at += 4;
+        *v = value{};
+        v->kind = kind;
+        auto [line, column] = place_of(offset);
+        v->line = line;
+        v->column = column;
         return v;
     }
 
-    bool string(std::string& out) {
-        ++at;  // the opening quote
-        for (;;) {
-            if (at >= text.size()) return fail("string not closed before the end of the file");
-            unsigned char c = static_cast<unsigned char>(text[at]);
-            if (c == '"') {
-                ++at;
-                return true;
-            }
-            if (c < 0x20) return fail("control character in a string: write it as an escape");
-            if (c == '\\') {
-                if (++at >= text.size()) return fail("string not closed before the end of the file");
-                char x = text[at++];
-                switch (x) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    int u = hex4();
-                    if (u < 0) return fail("\\u needs four hexadecimal digits");
-                    char32_t cp = static_cast<char32_t>(u);
-                    if (u >= 0xD800 && u <= 0xDBFF) {
-                        int low = -1;
-                        if (text.substr(at, 2) == "\\u") {
-                            at += 2;
-                            low = hex4();
-                        }
-                        if (low < 0xDC00 || low > 0xDFFF) return fail("\\u escape of half a surrogate pair");
-                        cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
-                             (static_cast<char32_t>(low) - 0xDC00);
-                    } else if (u >= 0xDC00 && u <= 0xDFFF) {
-                        return fail("\\u escape of half a surrogate pair");
-                    }
-                    append_utf8(out, cp);
-                    break;
-                }
-                default: return fail(std::string("unknown escape \\") + x);
-                }
-                continue;
-            }
-            std::size_t from = at;
-            if (next_code_point(text, at) < 0) {
-                at = from;
-                return fail("invalid UTF-8 in a string: the file must be saved as UTF-8");
-            }
-            out.append(text.substr(from, at - from));
-        }
-    }
+    bool scalar(value::kind_t kind, std::size_t length) { return place(kind, taken - length) != nullptr; }
 
-    bool number(double& out) {
-        std::size_t from = at;
-        auto bad = [&] {
-            at = from;
-            return fail("not a JSON number");
-        };
-        if (at < text.size() && text[at] == '-') ++at;
-        auto digits = [&] {
-            std::size_t start = at;
-            while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-            return at - start;
-        };
-        std::size_t first = at;
-        std::size_t whole = digits();
-        if (whole == 0 || (whole > 1 && text[first] == '0')) return bad();
-        if (at < text.size() && text[at] == '.') {
-            ++at;
-            if (digits() == 0) return bad();
-        }
-        if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-            ++at;
-            if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-            if (digits() == 0) return bad();
-        }
-        out = std::strtod(std::string(text.substr(from, at - from)).c_str(), nullptr);
+    bool number(double n) {
+        // The lexer has read one byte past the number, unless the text ended.
+        std::size_t end = taken;
+        if (end > 0 && !number_char(text[end - 1])) --end;
+        std::size_t start = end;
+        while (start > 0 && number_char(text[start - 1])) --start;
+        value* v = place(value::number, start);
+        v->n = n;
         return true;
     }
 
-    bool parse_value(value& v, int depth) {
-        skip_space();
-        if (at >= text.size()) return fail("the file ends where a value should be");
-        v.line = line;
-        v.column = column();
-        char c = text[at];
-        if (c == '{' || c == '[') {
-            if (depth >= max_depth) return fail("nested deeper than " + std::to_string(max_depth) + " levels");
-            bool is_object = c == '{';
-            v.kind = is_object ? value::object : value::array;
-            ++at;
-            skip_space();
-            char close = is_object ? '}' : ']';
-            if (at < text.size() && text[at] == close) {
-                ++at;
-                return true;
-            }
-            for (;;) {
-                if (is_object) {
-                    skip_space();
-                    if (at >= text.size() || text[at] != '"') return fail("a member name in double quotes expected");
-                    std::string name;
-                    if (!string(name)) return false;
-                    skip_space();
-                    if (at >= text.size() || text[at] != ':') return fail("':' expected after a member name");
-                    ++at;
-                    v.members.push_back({std::move(name), value{}});
-                    if (!parse_value(v.members.back().second, depth + 1)) return false;
-                } else {
-                    v.items.emplace_back();
-                    if (!parse_value(v.items.back(), depth + 1)) return false;
-                }
-                skip_space();
-                if (at < text.size() && text[at] == ',') {
-                    ++at;
-                    continue;
-                }
-                if (at < text.size() && text[at] == close) {
-                    ++at;
-                    return true;
-                }
-                return fail(std::string("',' or '") + close + "' expected");
-            }
+    bool open(value::kind_t kind) {
+        if (stack.size() >= static_cast<std::size_t>(max_depth)) {
+            fail(taken - 1, "nested deeper than " + std::to_string(max_depth) + " levels");
+            return false;
         }
-        if (c == '"') {
-            v.kind = value::string;
-            return string(v.s);
-        }
-        if (c == 't' || c == 'f') {
-            v.kind = value::boolean;
-            v.b = c == 't';
-            return literal(v.b ? "true" : "false");
-        }
-        if (c == 'n') return literal("null");
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            v.kind = value::number;
-            return number(v.n);
-        }
-        return fail("not a JSON value");
+        stack.push_back(place(kind, taken - 1));
+        return true;
     }
 };
 
 }  // namespace
 
 bool parse(std::string_view text, value& out, error& e) {
-    reader r;
-    r.text = text;
-    // A byte order mark is not JSON, but editors write one.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") r.at = r.line_start = 3;
     out = value{};
-    bool ok = r.parse_value(out, 0);
-    if (ok) {
-        r.skip_space();
-        if (r.at < text.size()) ok = r.fail("text after the end of the JSON value");
-    }
-    e = r.e;
+    e = error{};
+    builder b(text, out, e);
+    counting_iterator first{text.data(), &b.taken}, last{text.data() + text.size(), &b.taken};
+    bool ok = nlohmann::json::sax_parse(first, last, &b);
+    if (!ok && e.text.empty()) b.fail(b.taken > 0 ? b.taken - 1 : 0, "not JSON");
     return ok;
 }
 

@@ -1,10 +1,17 @@
 // marvolan-pack: makes the game's question file from its source or from the
-// formats quiz authors use, checks it, previews it and writes it back out.
+// formats quiz authors use, checks it, previews it, plays it and writes it
+// back out.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,58 +20,54 @@
 #include "gfx/sound_level.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "quiz/question_bank.h"
 #include "tools/pack/check.h"
 #include "tools/pack/formats.h"
+#include "tools/pack/output.h"
+#include "tools/pack/playable.h"
 #include "tools/pack/preview.h"
 #include "tools/pack/qse.h"
 #include "tools/pack/source.h"
 
+namespace fs = std::filesystem;
+
 namespace {
-
-const char* const usage_text =
-    "usage: marvolan-pack build FILE -o QSE\n"
-    "       marvolan-pack import FILE [-o SOURCE]\n"
-    "       marvolan-pack export FILE --to gift|aiken|csv [-o OUTPUT]\n"
-    "       marvolan-pack unpack QSE [-o SOURCE]\n"
-    "       marvolan-pack check FILE\n"
-    "       marvolan-pack preview FILE --out DIR\n"
-    "FILE is read by its extension (.gift, .aiken, .json for Open Trivia DB, .csv,\n"
-    "a file called qse; else our source format) or as --from says:\n"
-    "  --from marvolan|qse|gift|aiken|opentdb|csv\n"
-    "  --stages difficulty|category            Open Trivia DB stages (difficulty)\n"
-    "  --encoding auto|html|url3986|legacy|base64   Open Trivia DB texts (auto)\n";
-
-int usage(const std::string& why) {
-    std::fprintf(stderr, "marvolan-pack: %s\n%s", why.c_str(), usage_text);
-    return 2;
-}
 
 int cannot(const std::string& why) {
     std::fprintf(stderr, "marvolan-pack: %s\n", why.c_str());
     return 2;
 }
 
-bool spill(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    return !out.fail();
-}
+// What every command that reads a pack is told.
+struct reading {
+    std::string input;
+    std::string from, stages = "difficulty", encoding = "auto";
+    bool strict = false, quiet = false;
+    int per_stage = 0;
+    unsigned seed = 0;
+};
+
+struct input {
+    format f = format::marvolan;
+    pack p;
+    std::vector<problem> problems;
+    std::string notes;  // said before the findings
+};
+
+// The game's screen, drawn nowhere: the layout is checked on it.
+struct offscreen {
+    headless::backend hb;
+    std::unique_ptr<screen> s;
+    offscreen() {
+        platform::install(&hb);
+        s = std::make_unique<screen>();
+    }
+};
 
 void sort_by_line(std::vector<problem>& problems) {
     std::stable_sort(problems.begin(), problems.end(), [](const problem& a, const problem& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
-}
-
-void print(const std::string& file, std::vector<problem>& problems, std::FILE* to) {
-    sort_by_line(problems);
-    for (const problem& p : problems) {
-        std::fputs(file.c_str(), to);
-        if (p.line > 0) std::fprintf(to, ":%d", p.line);
-        if (p.line > 0 && p.column > 0) std::fprintf(to, ":%d", p.column);
-        std::fprintf(to, ": %s: %s\n", p.warning ? "warning" : "error", p.text.c_str());
-    }
 }
 
 int count(const std::vector<problem>& problems, bool warning) {
@@ -74,234 +77,322 @@ int count(const std::vector<problem>& problems, bool warning) {
 
 std::string counted(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
-struct arguments {
-    std::string command, input;
-    std::map<std::string, std::string> options;  // "-o", "--from", ...
+std::string shown_name(const std::string& input) { return input == "-" ? "<stdin>" : input; }
 
-    bool has(const std::string& o) const { return options.count(o) > 0; }
-    std::string operator[](const std::string& o) const {
-        auto at = options.find(o);
-        return at == options.end() ? std::string() : at->second;
+void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to) {
+    sort_by_line(problems);
+    for (const problem& p : problems) {
+        if (quiet && p.warning) continue;
+        std::fputs(file.c_str(), to);
+        if (p.line > 0) std::fprintf(to, ":%d", p.line);
+        if (p.line > 0 && p.column > 0) std::fprintf(to, ":%d", p.column);
+        std::fprintf(to, ": %s: %s\n", p.warning ? "warning" : "error", p.text.c_str());
     }
-};
+}
 
-struct input {
-    format f = format::marvolan;
-    pack p;
-    std::vector<problem> problems;
-};
+std::string summary(const std::string& file, const input& in) {
+    std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
+                    std::to_string(question_count(in.p)) + " questions: " +
+                    counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
+    if (in.f != format::marvolan && in.f != format::qse) s += "; " + skipped_summary(in.problems);
+    return s;
+}
 
-// Reads the command's FILE; a result other than 0 is the exit code.
-int read_input(const arguments& a, input& in) {
-    in.f = format_of_file(a.input);
-    if (a.has("--from") && !format_by_name(a["--from"], in.f)) return usage("unknown format '" + a["--from"] + "'");
-    import_options o;
-    if (a.has("--stages")) o.stages = a["--stages"];
-    if (a.has("--encoding")) o.encoding = a["--encoding"];
-    if (o.stages != "difficulty" && o.stages != "category") return usage("--stages is difficulty or category");
-    if (o.encoding != "auto" && o.encoding != "html" && o.encoding != "url3986" && o.encoding != "legacy" &&
-        o.encoding != "base64")
-        return usage("--encoding is auto, html, url3986, legacy or base64");
-    switch (read_pack(a.input, in.f, o, in.p, in.problems)) {
-    case read_result::read: return 0;
-    case read_result::unreadable: return cannot("cannot read " + a.input);
-    case read_result::too_large:
-        return cannot(a.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
+std::string base_name(const std::string& path) {
+    if (path == "-") return "stdin";
+    return fs::path(path).stem().string();
+}
+
+// Reads the pack and finds everything check finds. Imported packs keep only
+// what can be played. A result other than 0 is the exit code.
+int prepare(const reading& r, input& in) {
+    bool told = false;
+    if (!r.from.empty()) {
+        if (!format_by_name(r.from, in.f)) return cannot("unknown format '" + r.from + "'");
+        told = true;
+    } else {
+        told = format_of_file(r.input, in.f);
     }
+    if (in.f == format::qse) {
+        if (r.input == "-") return cannot("a question file is read from a file, not from standard input");
+        if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
+    } else {
+        std::string bytes;
+        switch (read_bytes(r.input, bytes)) {
+        case read_result::read: break;
+        case read_result::unreadable: return cannot("cannot read " + r.input);
+        case read_result::too_large:
+            return cannot(r.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
+        }
+        if (!told) {
+            in.f = sniff_format(bytes);
+            in.notes = shown_name(r.input) + ": read as " + format_title(in.f) +
+                       ", by its content (--from names the format)\n";
+        }
+        import_options o;
+        o.stages = r.stages;
+        o.encoding = r.encoding;
+        o.name = base_name(r.input);
+        read_pack(bytes, in.f, o, in.p, in.problems);
+    }
+    offscreen screen_for_layout;
+    bool imported = in.f != format::marvolan && in.f != format::qse;
+    examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
+    if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
+        in.problems.push_back({0, false, std::string("no question in the file, read as ") + format_title(in.f), 0});
+    if (r.strict)
+        for (problem& p : in.problems) p.warning = false;
     return 0;
 }
 
-// What keeps a pack from being built, imported or exported: errors in reading
-// a file of another format, then what the game would misread. Our own source
-// is built whatever its layout, as it always was.
-bool refused(const std::string& file, input& in, const char* what) {
-    std::vector<problem> shown;
-    if (in.f != format::marvolan) shown = in.problems;
-    std::vector<problem> structure;
-    check_structure(in.p, structure);
-    int errors = count(shown, false) + count(structure, false);
-    shown.insert(shown.end(), structure.begin(), structure.end());
-    print(file, shown, stderr);
-    if (errors == 0 && !reading_failed(in.f, in.problems)) return false;
-    std::fprintf(stderr, "%s: not %s: %s\n", file.c_str(), what, counted(errors, "error").c_str());
-    return true;
+// Tells the findings; true when there are errors.
+bool report(const reading& r, input& in, std::FILE* to) {
+    std::string file = shown_name(r.input);
+    if (!r.quiet) std::fputs(in.notes.c_str(), stderr);
+    print(file, in.problems, r.quiet, to);
+    bool errors = count(in.problems, false) > 0;
+    if (!r.quiet || errors) std::fprintf(to, "%s\n", summary(file, in).c_str());
+    return errors;
 }
 
 int write_out(const std::string& path, const std::string& bytes) {
-    if (path.empty()) {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        return 0;
-    }
-    return spill(path, bytes) ? 0 : cannot("cannot write " + path);
-}
-
-int build(const arguments& a) {
-    input in;
-    if (int code = read_input(a, in)) return code;
-    if (refused(a.input, in, "built")) return 1;
-    return spill(a["-o"], make_qse(in.p)) ? 0 : cannot("cannot write " + a["-o"]);
-}
-
-int import(const arguments& a) {
-    input in;
-    if (int code = read_input(a, in)) return code;
-    if (refused(a.input, in, "imported")) return 1;
-    return write_out(a["-o"], write_source(in.p));
-}
-
-int export_to(const arguments& a) {
-    format to;
-    if (!format_by_name(a["--to"], to) || (to != format::gift && to != format::aiken && to != format::csv))
-        return usage("--to is gift, aiken or csv");
-    input in;
-    if (int code = read_input(a, in)) return code;
-    if (refused(a.input, in, "exported")) return 1;
-    std::vector<problem> notes;
-    std::string bytes = export_pack(in.p, to, notes);
-    print(a.input, notes, stderr);
-    return write_out(a["-o"], bytes);
-}
-
-int unpack(const arguments& a) {
-    pack p;
-    std::vector<problem> notes;
-    if (!read_qse(a.input.c_str(), p, notes)) return cannot("cannot read " + a.input);
-    print(a.input, notes, stderr);
-    return write_out(a["-o"], write_source(p));
-}
-
-// Everything check looks for but the layout, which needs the screen.
-void find_problems(input& in) {
-    check_structure(in.p, in.problems);
-    check_content(in.p, in.problems);
-}
-
-std::string summary(const std::string& file, const pack& p, const std::vector<problem>& problems) {
-    std::size_t questions = 0;
-    for (const stage& s : p.stages) questions += s.blocks.size();
-    return file + ": " + std::to_string(p.stages.size()) + " stages, " + std::to_string(questions) +
-           " questions: " + counted(count(problems, false), "error") + ", " + counted(count(problems, true), "warning");
-}
-
-int check(const arguments& a) {
-    input in;
-    if (int code = read_input(a, in)) return code;
-    find_problems(in);
-    {
-        // The windows' own layout, on a screen nobody sees.
-        headless::backend hb;
-        platform::install(&hb);
-        screen s;
-        check_layout(in.p, in.problems);
-    }
-    print(a.input, in.problems, stdout);
-    std::printf("%s\n", summary(a.input, in.p, in.problems).c_str());
-    return count(in.problems, false) > 0 ? 1 : 0;
+    std::string error;
+    return write_whole(path.empty() ? "-" : path, bytes, error) ? 0 : cannot(error);
 }
 
 std::string own_directory() {
     std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.parent_path().string();
 }
 
-int preview(const arguments& a) {
-    input in;
-    if (int code = read_input(a, in)) return code;
-    std::string dir = a["--out"];
+// The game's directory made for one play of a pack: its sprites, tunes and
+// help, the pack's question file, and no score table (the game starts its own).
+std::string make_play_directory(const std::string& game, const std::string& qse_bytes, bool headless,
+                                std::string& error) {
+    std::vector<std::string> bases = {fs::path(game).parent_path().string()};
+    const char* tmp = std::getenv("TMPDIR");
+    bases.push_back(tmp && *tmp ? tmp : "/tmp");
+    std::string dir;
+    for (const std::string& base : bases) {
+        std::string pattern = base + "/marvolan-play-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data())) {
+            dir = name.data();
+            break;
+        }
+    }
+    if (dir.empty()) {
+        error = "cannot make a directory to play in";
+        return "";
+    }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir, ec)) return cannot("cannot make the directory " + dir);
-    // Pictures of an earlier preview would stand beside this one's.
-    std::vector<std::filesystem::path> stale;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        std::string name = entry.path().filename().string();
-        if (name.size() > 5 && name[0] == 'q' && name.compare(name.size() - 4, 4, ".png") == 0 &&
-            name.find_first_not_of("0123456789", 1) == name.size() - 4)
-            stale.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(game, ec)) {
+        std::string ext = entry.path().extension().string();
+        std::string file = entry.path().filename().string();
+        if (ext == ".bmp" || ext == ".no1" || ext == ".no2" || file == "help.txt")
+            fs::copy_file(entry.path(), dir + "/" + file, ec);
     }
-    for (const std::filesystem::path& p : stale) std::filesystem::remove(p, ec);
-    find_problems(in);
-
-    headless::backend hb;
-    platform::install(&hb);
-    // The sprites live in the program's directory, beside this tool.
-    std::filesystem::path here = std::filesystem::current_path(ec);
-    std::string sprites = own_directory();
-    if (!std::filesystem::exists(sprites + "/go.bmp", ec))
-        std::fprintf(stderr, "marvolan-pack: warning: no sprites in %s: the pictures are drawn without them\n",
-                     sprites.c_str());
-    std::filesystem::current_path(sprites, ec);
-    load_resource_set();
-    std::filesystem::current_path(here, ec);
-    sound_level = 0;
-    std::vector<problem> layout;
-    std::string error;
-    bool written;
-    {
-        screen s;
-        check_layout(in.p, layout);
-        written = write_preview(in.p, a.input, in.problems, layout, dir, error);
+    if (!headless) {
+        // The game finds its files beside its own program.
+        fs::create_hard_link(game + "/marvolan", dir + "/marvolan", ec);
+        if (ec) fs::copy_file(game + "/marvolan", dir + "/marvolan", ec);
     }
-    release_resource_set();
-    if (!written) return cannot(error);
-    std::vector<problem> all = in.problems;
-    all.insert(all.end(), layout.begin(), layout.end());
-    print(a.input, all, stdout);
-    std::printf("%s\n", summary(a.input, in.p, all).c_str());
-    return count(all, false) > 0 ? 1 : 0;
+    std::string werror;
+    if (ec || !write_whole(dir + "/qse", qse_bytes, werror)) {
+        fs::remove_all(dir, ec);
+        error = "cannot fill the directory to play in" + (werror.empty() ? "" : ": " + werror);
+        return "";
+    }
+    return dir;
 }
 
-struct command_spec {
-    const char* name;
-    int (*run)(const arguments&);
-    std::vector<std::string> allowed;  // options it takes
-    std::vector<std::string> required;
-};
-
-const std::vector<std::string> reading = {"--from", "--stages", "--encoding"};
-
-std::vector<std::string> with_reading(std::vector<std::string> v) {
-    v.insert(v.end(), reading.begin(), reading.end());
-    return v;
+int run_program(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        std::fprintf(stderr, "marvolan-pack: cannot start %s\n", argv[0]);
+        ::_exit(127);
+    }
+    // Ctrl+C is the game's to take; this tool stays to clear up after it.
+    struct sigaction ignore {}, old_int{}, old_quit{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
+    int status = 0;
+    int result = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) {
+            result = -1;
+            break;
+        }
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
+    if (result < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
+    c->add_option("FILE", r.input, file_is_qse ? "the question file, qse" : "the pack ('-' reads standard input)")
+        ->required();
+    if (file_is_qse) return;
+    c->add_option("--from", r.from, "the pack's format: marvolan, qse, gift, aiken, opentdb or csv")
+        ->check(CLI::IsMember({"marvolan", "qse", "gift", "aiken", "opentdb", "csv"}));
+    c->add_option("--stages", r.stages, "Open Trivia DB stages: by difficulty (the default) or category")
+        ->check(CLI::IsMember({"difficulty", "category"}));
+    c->add_option("--encoding", r.encoding, "Open Trivia DB texts: auto (the default), html, url3986, legacy, base64")
+        ->check(CLI::IsMember({"auto", "html", "url3986", "legacy", "base64"}));
+    c->add_option("--per-stage", r.per_stage, "keep a reproducible choice of N questions of each stage")
+        ->check(CLI::Range(1, max_questions));
+    c->add_option("--seed", r.seed, "the seed of that choice (0)");
+    c->add_flag("--strict", r.strict, "every warning is an error");
+    c->add_flag("-q,--quiet", r.quiet, "tell errors only");
+}
+
+const char* const description =
+    "Makes, checks, previews and plays Marvolan's question packs.\n"
+    "A pack is read in our source format or from GIFT (.gift), Aiken (.aiken), Open Trivia DB (.json) or CSV\n"
+    "(.csv); a file of another name (.txt, '-') is read as its content says. Of an imported pack every question\n"
+    "that can be played is taken; the others are skipped, each with a warning at its line.\n"
+    "Exit codes: 0 done (warnings allowed), 1 errors in the pack, 2 the tool could not run.";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const command_spec commands[] = {
-        {"build", build, with_reading({"-o"}), {"-o"}},
-        {"import", import, with_reading({"-o"}), {}},
-        {"export", export_to, with_reading({"-o", "--to"}), {"--to"}},
-        {"unpack", unpack, {"-o"}, {}},
-        {"check", check, reading, {}},
-        {"preview", preview, with_reading({"--out"}), {"--out"}},
-    };
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage("no command");
-    arguments a;
-    a.command = args[0];
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& s = args[i];
-        if (s.size() > 1 && s[0] == '-') {
-            if (i + 1 >= args.size()) return usage(s + " needs a value");
-            if (a.has(s)) return usage(s + " given twice");
-            a.options[s] = args[++i];
-        } else if (a.input.empty()) {
-            a.input = s;
-        } else {
-            return usage("too many file names");
+    CLI::App app(description, "marvolan-pack");
+    app.require_subcommand(1);
+    app.failure_message(CLI::FailureMessage::help);
+
+    reading r;
+    std::string out, to, dir, script;
+    bool headless_run = false;
+    std::vector<std::string> runner_args;
+
+    CLI::App* build = app.add_subcommand("build", "build the game's question file (qse) from a pack");
+    add_reading(build, r);
+    build->add_option("-o", out, "the question file to write ('-': standard output)")->required();
+
+    CLI::App* import = app.add_subcommand("import", "turn a pack into our source format");
+    add_reading(import, r);
+    import->add_option("-o", out, "the source to write (standard output without it)");
+
+    CLI::App* export_cmd = app.add_subcommand("export", "write a pack as GIFT, Aiken or CSV");
+    add_reading(export_cmd, r);
+    export_cmd->add_option("--to", to, "gift, aiken or csv")->required()->check(CLI::IsMember({"gift", "aiken", "csv"}));
+    export_cmd->add_option("-o", out, "the file to write (standard output without it)");
+
+    CLI::App* unpack = app.add_subcommand("unpack", "give back the source of a question file, exactly");
+    add_reading(unpack, r, true);
+    unpack->add_option("-o", out, "the source to write (standard output without it)");
+
+    CLI::App* check = app.add_subcommand("check", "tell everything that keeps a pack from playing as meant");
+    add_reading(check, r);
+
+    CLI::App* preview = app.add_subcommand("preview", "draw every question as the game shows it, and a contact sheet");
+    add_reading(preview, r);
+    preview->add_option("--out", dir, "the directory for q001.png ... and index.html")->required();
+
+    CLI::App* play = app.add_subcommand("play", "play a pack at once, in a directory of its own beside the game");
+    add_reading(play, r);
+    play->add_flag("--headless", headless_run, "run the headless runner instead of the window");
+    play->add_option("--script", script, "the headless runner's input script")->needs("--headless");
+    play->add_option("RUNNER-OPTIONS", runner_args, "after '--': more options for the headless runner");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "marvolan-pack: %s\n", e.what());
+        std::fprintf(stderr, "Run 'marvolan-pack --help' (or 'marvolan-pack COMMAND --help') for more.\n");
+        return 2;
+    }
+
+    if (unpack->parsed()) {
+        input in;
+        in.f = format::qse;
+        if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
+        print(r.input, in.problems, r.quiet, stderr);
+        return write_out(out, write_source(in.p));
+    }
+
+    input in;
+    if (int code = prepare(r, in)) return code;
+
+    if (check->parsed()) return report(r, in, stdout) ? 1 : 0;
+
+    if (preview->parsed()) {
+        bool errors = report(r, in, stdout);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir, ec)) return cannot("cannot make the directory " + dir);
+        headless::backend hb;
+        platform::install(&hb);
+        // The sprites live in the program's directory, beside this tool.
+        fs::path here = fs::current_path(ec);
+        std::string sprites = own_directory();
+        if (!fs::exists(sprites + "/go.bmp", ec))
+            std::fprintf(stderr, "marvolan-pack: warning: no sprites in %s: the pictures are drawn without them\n",
+                         sprites.c_str());
+        fs::current_path(sprites, ec);
+        load_resource_set();
+        fs::current_path(here, ec);
+        sound_level = 0;
+        std::vector<problem> layout;
+        std::vector<problem> others;
+        for (const problem& p : in.problems) (p.why == reason::does_not_fit ? layout : others).push_back(p);
+        std::string error;
+        bool written;
+        {
+            screen s;
+            written = write_preview(in.p, shown_name(r.input), others, layout, dir, error);
         }
+        release_resource_set();
+        if (!written) return cannot(error);
+        return errors ? 1 : 0;
     }
-    for (const command_spec& c : commands) {
-        if (a.command != c.name) continue;
-        if (a.input.empty()) return usage("no input file");
-        for (const auto& [option, value] : a.options)
-            if (std::find(c.allowed.begin(), c.allowed.end(), option) == c.allowed.end())
-                return usage(a.command + " takes no " + option);
-        for (const std::string& option : c.required)
-            if (!a.has(option)) return usage(a.command + " needs " + option);
-        return c.run(a);
+
+    if (report(r, in, stderr)) {
+        std::fprintf(stderr, "%s: nothing written\n", shown_name(r.input).c_str());
+        return 1;
     }
-    return usage("unknown command '" + a.command + "'");
+
+    if (build->parsed()) return write_out(out, make_qse(in.p));
+    if (import->parsed()) return write_out(out, write_source(in.p));
+    if (export_cmd->parsed()) {
+        format f;
+        format_by_name(to, f);
+        std::vector<problem> notes;
+        std::string bytes = export_pack(in.p, f, notes);
+        print(shown_name(r.input), notes, r.quiet, stderr);
+        return write_out(out, bytes);
+    }
+
+    // play
+    std::string game = own_directory();
+    std::string program = game + (headless_run ? "/marvolan-headless" : "/marvolan");
+    if (::access(program.c_str(), X_OK) != 0) return cannot("no game to play with: " + program + " is missing");
+    std::string error;
+    std::string here = make_play_directory(game, make_qse(in.p), headless_run, error);
+    if (here.empty()) return cannot(error);
+    std::vector<std::string> args;
+    std::error_code ec;
+    if (headless_run) {
+        args = {program, "--dir", here};
+        if (!script.empty()) args.insert(args.end(), {"--script", fs::absolute(script, ec).string()});
+        args.insert(args.end(), runner_args.begin(), runner_args.end());
+    } else {
+        args = {here + "/marvolan"};
+    }
+    if (!r.quiet) std::fprintf(stderr, "marvolan-pack: playing %s in %s\n", shown_name(r.input).c_str(), here.c_str());
+    int code = run_program(args);
+    fs::remove_all(here, ec);
+    if (code < 0) return cannot("cannot start " + program);
+    return code;
 }

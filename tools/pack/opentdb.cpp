@@ -1,9 +1,10 @@
 #include "tools/pack/opentdb.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tools/pack/game_text.h"
-#include "tools/pack/html_entities.h"
+#include "tools/pack/html_text.h"
 #include "tools/pack/json.h"
 
 namespace {
@@ -99,7 +100,7 @@ bool decode_field(const std::string& field, const std::string& encoding, std::st
     if (encoding == "url3986" || encoding == "legacy")
         return from_percent(field, encoding == "legacy", out) && valid_utf8(out);
     std::vector<std::string> unknown;
-    out = decode_entities(field, unknown);
+    out = html_text(field, unknown);
     return true;
 }
 
@@ -149,9 +150,10 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
     if (root.kind == json::value::object) {
         const json::value* code = root.get("response_code");
         if (code && code->kind == json::value::number && code->n != 0) {
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%.15g", code->n);
             problems.push_back({code->line, false,
-                                "response_code " + std::to_string(static_cast<long long>(code->n)) +
-                                    ": the Open Trivia DB API sent no questions",
+                                std::string("response_code ") + shown + ": the Open Trivia DB API sent no questions",
                                 code->column});
             return builder.p;
         }
@@ -180,10 +182,9 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
         imported_question q;
     };
     std::vector<pending> questions;
-    int booleans = 0, first_boolean = 0, first_boolean_column = 0;
     for (const json::value& r : results->items) {
         if (r.kind != json::value::object) {
-            problems.push_back({r.line, false, "a result that is not an object: skipped", r.column});
+            problems.push_back(skipped(r.line, r.column, reason::damaged, "a result that is not an object"));
             continue;
         }
         bool ok = true;
@@ -191,25 +192,23 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
             if (!required && !v) return {"", r.line, r.column};
             if (!v || v->kind != json::value::string) {
                 if (ok)
-                    problems.push_back({v ? v->line : r.line, false,
-                                        std::string("no text \"") + name + "\" in this result: skipped",
-                                        v ? v->column : r.column});
+                    problems.push_back(skipped(v ? v->line : r.line, v ? v->column : r.column, reason::damaged,
+                                               std::string("no text \"") + name + "\" in this result"));
                 ok = false;
                 return {};
             }
             std::string plain;
             if (encoding == "html") {
                 std::vector<std::string> unknown;
-                plain = decode_entities(v->s, unknown);
+                plain = html_text(v->s, unknown);
                 for (const std::string& u : unknown)
                     problems.push_back(
                         {v->line, true, "unknown character reference " + u + " left as it is", v->column});
             } else if (!decode_field(v->s, encoding, plain)) {
                 if (ok)
-                    problems.push_back(
-                        {v->line, false,
-                         std::string("\"") + name + "\" is not valid in the " + encoding + " encoding: result skipped",
-                         v->column});
+                    problems.push_back(skipped(v->line, v->column, reason::damaged,
+                                               std::string("\"") + name + "\" is not valid in the " + encoding +
+                                                   " encoding"));
                 ok = false;
                 return {};
             }
@@ -218,10 +217,8 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
         imported_text type = text(r.get("type"), "type", false);
         if (!ok) continue;
         if (type.text == "boolean") {
-            if (booleans++ == 0) {
-                first_boolean = r.line;
-                first_boolean_column = r.column;
-            }
+            problems.push_back(
+                skipped(r.line, r.column, reason::question_type, "a true/false question: the game asks four answers"));
             continue;
         }
         pending p;
@@ -231,15 +228,15 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
         imported_text difficulty = text(r.get("difficulty"), "difficulty", false);
         const json::value* wrong = r.get("incorrect_answers");
         if (ok && (!wrong || wrong->kind != json::value::array)) {
-            problems.push_back({r.line, false, "no array \"incorrect_answers\" in this result: skipped", r.column});
+            problems.push_back(
+                skipped(r.line, r.column, reason::damaged, "no array \"incorrect_answers\" in this result"));
             ok = false;
         }
         if (!ok) continue;
         if (wrong->items.size() != 3) {
-            problems.push_back({r.line, true,
-                                "question skipped: " + std::to_string(wrong->items.size()) +
-                                    " incorrect answers; the game asks one right and three wrong answers",
-                                r.column});
+            problems.push_back(skipped(r.line, r.column, reason::answer_count,
+                                       std::to_string(wrong->items.size()) +
+                                           " incorrect answers; the game asks one right and three wrong answers"));
             continue;
         }
         for (int w = 0; w < 3; ++w)
@@ -267,10 +264,5 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
         });
     }
     for (const pending& p : questions) builder.add(p.key, p.name, p.q, problems);
-    if (booleans > 0)
-        problems.push_back({first_boolean, true,
-                            std::to_string(booleans) + " true/false question" + (booleans == 1 ? "" : "s") +
-                                " skipped, the first here: the game asks four answers",
-                            first_boolean_column});
     return builder.p;
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "gfx/win.h"
+#include "platform/font.h"
 #include "platform/headless/headless.h"
 #include "quiz/game_state.h"
 #include "quiz/stage.h"
+#include "tools/pack/output.h"
 
 std::string picture_name(int n) {
     char name[32];
@@ -27,7 +30,7 @@ std::string html(const std::string& s) {
         case '"': out += "&quot;"; break;
         default:
             // Bytes the fonts cannot draw are shown by their value.
-            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
+            if (!drawable(static_cast<unsigned char>(c))) {
                 char code[16];
                 std::snprintf(code, sizeof code, "&lt;%02X&gt;", static_cast<unsigned char>(c));
                 out += code;
@@ -86,6 +89,11 @@ bool write_preview(const pack& p, const std::string& source_name, const std::vec
 
     std::string sheet;
     int n = 0;
+    // Each picture is drawn beside its place and put there only when all are done.
+    std::vector<std::pair<std::string, std::string>> drawn;
+    auto discard = [&] {
+        for (const auto& d : drawn) std::remove(d.first.c_str());
+    };
     for (std::size_t si = 0; si < p.stages.size(); ++si) {
         const stage& st = p.stages[si];
         sheet += "<h2>Stage " + std::to_string(si + 1) + ": " + html(st.name) + "</h2>\n<div class=\"sheet\">\n";
@@ -103,9 +111,12 @@ bool write_preview(const pack& p, const std::string& source_name, const std::vec
             s.win_qs_remaining->display(q_count);
             s.win_q->display(text(0), 0);
             for (std::size_t a = 0; a < 4; ++a) s.win_ans[a]->display(text(a + 1), 0);
-            if (!headless::screenshot(dir + "/" + name)) {
+            std::string target = dir + "/" + name, beside = name_beside(target);
+            if (!beside.empty()) drawn.push_back({beside, target});
+            if (beside.empty() || !headless::screenshot(beside)) {
                 close_stage_screen(s);
-                error = "cannot write " + dir + "/" + name;
+                discard();
+                error = "cannot write " + target;
                 return false;
             }
             for (win* a : s.win_ans) a->clear();
@@ -149,12 +160,22 @@ bool write_preview(const pack& p, const std::string& source_name, const std::vec
     if (!general.empty()) out += "<ul class=\"findings\">\n" + general + "</ul>\n";
     out += sheet + "</body>\n</html>\n";
 
-    std::ofstream f(dir + "/index.html", std::ios::binary | std::ios::trunc);
-    f << out;
-    f.close();
-    if (f.fail()) {
-        error = "cannot write " + dir + "/index.html";
-        return false;
+    for (const auto& [from, to] : drawn)
+        if (!put_in_place(from, to, error)) {
+            discard();
+            return false;
+        }
+    if (!write_whole(dir + "/index.html", out, error)) return false;
+    // Pictures of an earlier preview would stand beside this one's.
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string file = entry.path().filename().string();
+        if (file.size() > 5 && file[0] == 'q' && file.compare(file.size() - 4, 4, ".png") == 0 &&
+            file.find_first_not_of("0123456789", 1) == file.size() - 4 &&
+            std::none_of(drawn.begin(), drawn.end(), [&](const auto& d) { return std::filesystem::path(d.second).filename() == file; }))
+            stale.push_back(entry.path());
     }
+    for (const std::filesystem::path& old : stale) std::filesystem::remove(old, ec);
     return true;
 }

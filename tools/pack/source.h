@@ -23,12 +23,36 @@ struct pack {
     std::vector<stage> stages;
 };
 
+// Why a question cannot be played.
+enum class reason {
+    none,
+    question_type,    // true/false, short answer, matching ...
+    answer_count,     // not one right and three wrong answers
+    repeated_answer,  // an answer given twice
+    undrawable,       // a character with no plain form
+    invalid_text,     // not UTF-8
+    long_word,        // a word longer than a window's word buffer
+    long_line,        // a line longer than the game reads
+    does_not_fit,     // text that runs out of its window
+    empty_text,       // an empty question or answer
+    damaged,          // a row or record that could not be read
+};
+constexpr int reasons = static_cast<int>(reason::damaged) + 1;
+
+// How the summary counts questions skipped for `r`: "not four answers" ...
+const char* reason_name(reason r);
+
 struct problem {
     int line = 0;
     bool warning = false;
     std::string text;
     int column = 0;
+    reason why = reason::none;  // an error that keeps a question from being played
+    bool skipped = false;       // a warning that a question was left out, for `why`
 };
+
+// The warning that a question was left out.
+problem skipped(int line, int column, reason why, const std::string& text);
 
 // Reads the source format; what does not follow it is reported in `problems`.
 pack read_source(const std::string& bytes, std::vector<problem>& problems);

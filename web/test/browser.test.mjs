@@ -1,108 +1,94 @@
-// Plays the browser build in Debian's Chromium: the logo, the menu with keys
-// and mouse, one question of a game, the initials of a high score, and the
-// score table again after a reload and after a restart of the browser.
+// Plays the browser build in Debian's Chromium on a desktop: the logo, the
+// canvas filling any window, the menu with keys and mouse, one question of a
+// game, the initials of a high score, and the score table again after a
+// reload and after a restart of the browser.
 //   node --test browser.test.mjs     (MARVOLAN_WEB_DIR: the built page, MARVOLAN_SHOTS: where to save screenshots)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
+import {
+  site_dir, shots, chromium_path, chromium_args, score_key as key, check_site, console_errors,
+  black, dark_grey, light_green, blue_grey, red, white, box, until, all, none_lit, save_frame, open_page,
+  hand_at, row_box, score_screen, stage_screen, time_bar, marks, initials_screen,
+} from './lib.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const site_dir = resolve(process.env.MARVOLAN_WEB_DIR || join(here, '../../build-web/web'));
-const shots = process.env.MARVOLAN_SHOTS ? resolve(process.env.MARVOLAN_SHOTS) : null;
-const chromium_path = process.env.CHROMIUM || '/usr/bin/chromium';
 const viewport = { width: 1400, height: 1100 };
-const key = 'marvolan/scores';
+const watch = console_errors();
 
-// The palette, 6-bit components made 8-bit the program's way.
-const expand = (c) => Math.floor((c * 255 + 31) / 63);
-const rgb = (r, g, b) => [expand(r), expand(g), expand(b)];
-const black = rgb(0, 0, 0), dark_grey = rgb(20, 20, 20), light_green = rgb(20, 50, 5);
-const blue_grey = rgb(15, 15, 30), red = rgb(60, 0, 0), white = rgb(63, 63, 63);
-
-// Runs in the page: what the canvas shows in a box, corners inclusive.
-function inspect([x0, y0, x1, y1, want]) {
-  const d = document.getElementById('canvas').getContext('2d', { willReadFrequently: true })
-    .getImageData(x0, y0, x1 - x0 + 1, y1 - y0 + 1).data;
-  let matching = 0, lit = 0, hash = 0;
-  for (let i = 0; i < d.length; i += 4) {
-    if (want && d[i] === want[0] && d[i + 1] === want[1] && d[i + 2] === want[2]) ++matching;
-    if (d[i] || d[i + 1] || d[i + 2]) ++lit;
-    hash = (Math.imul(hash, 31) + (d[i] << 16 | d[i + 1] << 8 | d[i + 2])) | 0;
-  }
-  return { pixels: d.length / 4, matching, lit, hash };
-}
-const box = (page, x0, y0, x1, y1, want) => page.evaluate(inspect, [x0, y0, x1, y1, want]);
-
-async function until(page, what, check, timeout = 15000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    if (await check()) return;
-    if (Date.now() > end) {
-      if (shots) await save_frame(page, `failed-${what.replace(/\W+/g, '_')}.png`);
-      assert.fail(`timed out waiting for ${what}`);
-    }
-    await page.waitForTimeout(50);
-  }
-}
-const all = (page, x0, y0, x1, y1, want) => async () => {
-  const r = await box(page, x0, y0, x1, y1, want);
-  return r.matching === r.pixels;
-};
-const some_lit = (page, x0, y0, x1, y1) => async () => (await box(page, x0, y0, x1, y1)).lit > 0;
-const none_lit = (page, x0, y0, x1, y1) => async () => (await box(page, x0, y0, x1, y1)).lit === 0;
-
-async function save_frame(page, name) {
-  const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
-  mkdirSync(shots, { recursive: true });
-  writeFileSync(join(shots, name), Buffer.from(url.split(',')[1], 'base64'));
-}
-
-async function open_page(context, url) {
-  const page = context.pages()[0] || await context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  await page.goto(url);
-  await page.waitForFunction(() => window.marvolan && window.marvolan.first_frame_ms !== null, null, { timeout: 30000 });
-  return page;
-}
-
-// The menu: the hand beside entry n (1..4) at (310, 105 + 50 (n - 1)).
-const hand_box = (n) => [310, 105 + 50 * (n - 1), 359, 154 + 50 * (n - 1)];
-async function hand_at(page, n) {
-  for (let e = 1; e <= 4; ++e) {
-    const lit = (await box(page, ...hand_box(e))).lit > 0;
-    if (lit !== (e === n)) return false;
-  }
-  return true;
-}
 async function skip_to_menu(page) {
   await page.keyboard.press('Enter');
   await until(page, 'the front menu', async () => (await box(page, 127, 47, 510, 56, light_green)).matching === 0 &&
                                                    await hand_at(page, 1));
 }
 
-// A row of the score screen: the initials box at (230, 50 + 30 r), 50 x 25.
-const row_box = (r) => [230, 50 + 30 * r, 279, 74 + 30 * r];
 async function open_scores(page) {
   await page.keyboard.press('ArrowDown');
   await until(page, 'the hand at High Scores', () => hand_at(page, 2));
   await page.keyboard.press('Enter');
-  await until(page, 'the score table', all(page, 230, 80, 231, 81, blue_grey));
+  await until(page, 'the score table', score_screen(page));
   return box(page, ...row_box(1));
 }
 
+// The canvas's place on the page and the size of what it holds.
+const canvas_layout = (page) => page.evaluate(() => {
+  const c = document.getElementById('canvas'), r = c.getBoundingClientRect(), s = document.getElementById('screen');
+  return { w: r.width, h: r.height, top: r.top, room_w: s.clientWidth, room_h: s.clientHeight,
+           held: [c.width, c.height], cursor: getComputedStyle(c).cursor };
+});
+
+// Runs in the page: how closely the canvas as shown (a PNG of it, 3/4 of the
+// frame's size) follows the frame averaged over each shown pixel's area, in
+// the question's window: the correlation of their brightness, from -1 to 1.
+async function shown_like_frame([png_base64, x0, y0, x1, y1]) {
+  const bytes = Uint8Array.from(atob(png_base64), (c) => c.charCodeAt(0));
+  const shown_image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const w = shown_image.width, h = shown_image.height;
+  const c = new OffscreenCanvas(w, h), cx = c.getContext('2d');
+  cx.drawImage(shown_image, 0, 0);
+  const shown = cx.getImageData(0, 0, w, h).data;
+  const frame = window.marvolan.frame.getContext('2d').getImageData(0, 0, 640, 480).data;
+  const fx = 640 / w, fy = 480 / h;
+  // The share of source pixel s in shown pixel d along one axis.
+  const weights = (d, f) => {
+    const lo = d * f, hi = (d + 1) * f, out = [];
+    for (let s = Math.floor(lo); s < Math.ceil(hi); ++s) out.push([s, Math.min(hi, s + 1) - Math.max(lo, s)]);
+    return out;
+  };
+  const a = [], b = [];
+  for (let y = Math.floor(y0 / fy); y <= Math.floor(y1 / fy); ++y)
+    for (let x = Math.floor(x0 / fx); x <= Math.floor(x1 / fx); ++x) {
+      let sum = 0, total = 0;
+      for (const [sy, wy] of weights(y, fy))
+        for (const [sx, wx] of weights(x, fx)) {
+          const i = (sy * 640 + sx) * 4;
+          sum += wx * wy * (frame[i] + frame[i + 1] + frame[i + 2]);
+          total += wx * wy;
+        }
+      const j = (y * w + x) * 4;
+      a.push(sum / total);
+      b.push(shown[j] + shown[j + 1] + shown[j + 2]);
+    }
+  const mean = (v) => v.reduce((p, q) => p + q, 0) / v.length;
+  const ma = mean(a), mb = mean(b);
+  let ab = 0, aa = 0, bb = 0;
+  for (let i = 0; i < a.length; ++i) {
+    ab += (a[i] - ma) * (b[i] - mb);
+    aa += (a[i] - ma) ** 2;
+    bb += (b[i] - mb) ** 2;
+  }
+  return { width: w, height: h, correlation: ab / Math.sqrt(aa * bb) };
+}
+
 test('Marvolan in Chromium', async (t) => {
-  assert.ok(existsSync(join(site_dir, 'index.html')), `no built page in ${site_dir} (set MARVOLAN_WEB_DIR)`);
+  check_site();
   const site = await serve(site_dir);
   const profile = mkdtempSync(join(tmpdir(), 'marvolan-chromium-'));
   const launch = () => chromium.launchPersistentContext(profile, {
-    executablePath: chromium_path, viewport,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
+    executablePath: chromium_path, viewport, args: chromium_args,
   });
   let context = await launch();
   t.after(() => {
@@ -110,7 +96,7 @@ test('Marvolan in Chromium', async (t) => {
     rmSync(profile, { recursive: true, force: true });
   });
   try {
-    let page = await open_page(context, site.url);
+    let page = await open_page(context, site.url, watch.watch(context.pages()[0] || await context.newPage()));
     let new_entry = null;
 
     await t.test('the logo appears: the light green box, its black frame, the grey screen', async () => {
@@ -126,19 +112,25 @@ test('Marvolan in Chromium', async (t) => {
       if (shots) await save_frame(page, 'web_logo.png');
     });
 
-    await t.test('the canvas is scaled by whole numbers and follows the window', async () => {
-      const size = () => page.evaluate(() => [document.getElementById('canvas').clientWidth,
-                                               document.getElementById('canvas').clientHeight]);
-      assert.deepEqual(await size(), [1280, 960]);
-      await page.setViewportSize({ width: 1000, height: 800 });
-      await until(page, 'the canvas at 1:1', async () => (await size())[0] === 640);
-      assert.deepEqual(await size(), [640, 480]);
+    await t.test('the canvas fills any window at 4:3, holding the frame at a whole multiple', async () => {
+      // [window width, height, the multiple the canvas holds]
+      for (const [w, h, k] of [[1400, 1100, 2], [1920, 969, 1], [1000, 800, 1], [2600, 2000, 4], [500, 700, 1]]) {
+        await page.setViewportSize({ width: w, height: h });
+        const fits = async () => {
+          const l = await canvas_layout(page);
+          return Math.abs(l.w * 3 - l.h * 4) < 2 && l.w <= l.room_w + 0.5 && l.h <= l.room_h + 0.5 &&
+                 (l.room_w - l.w < 1 || l.room_h - l.h < 1) && l.held[0] === 640 * k && l.held[1] === 480 * k;
+        };
+        await until(page, `the canvas filling the largest 4:3 box of ${w} x ${h} at ${k}:1`, fits);
+        const l = await canvas_layout(page);
+        if (w === 1920) assert.ok(l.w * l.h > 0.5 * w * h, 'most of a wide window');
+        if (w === 500) assert.ok(l.top < 1 && l.w === 500, 'upright: the game across the top');
+        assert.equal(l.cursor, 'none', 'the game draws its own hand');
+      }
       await page.setViewportSize(viewport);
-      await until(page, 'the canvas at 2:1', async () => (await size())[0] === 1280);
       const fullscreen = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
       await page.keyboard.press('F11');
       await until(page, 'fullscreen after F11', async () => await fullscreen() === 'screen');
-      assert.equal((await size())[0] % 640, 0);
       await page.keyboard.press('Alt+Enter');
       await until(page, 'a window again after Alt+Enter', async () => await fullscreen() === null);
       await page.click('#fullscreen');
@@ -167,10 +159,15 @@ test('Marvolan in Chromium', async (t) => {
       assert.ok((await audio()).tones > 0, 'the sound icon played its tune');
       await until(page, 'silence after the tune', async () => (await audio()).hz === 0);
       await page.evaluate(() => window.addEventListener('keydown', (e) => { window.last_key_taken = e.defaultPrevented; }));
+      await page.click('#help');  // the page's text takes no keys from the game
       await page.keyboard.press('ArrowDown');
       await until(page, 'the hand at entry 2', () => hand_at(page, 2));
       assert.equal(await page.evaluate(() => window.last_key_taken), true, 'the page does not scroll');
-      // Onto the canvas sideways (the menu ignores Left and Right), then 20 pixels up.
+      // A window where the canvas is 2:1 with room beside it: onto the canvas
+      // sideways (the menu ignores Left and Right), then up.
+      const room = await canvas_layout(page);
+      await page.setViewportSize({ width: viewport.width, height: viewport.height - room.room_h + 960 });
+      await until(page, 'the canvas at 2:1', async () => (await canvas_layout(page)).w === 1280);
       const r = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
       const cx = r.x + r.width / 2, cy = r.y + r.height / 2;
       await page.mouse.move(1, cy);
@@ -183,22 +180,32 @@ test('Marvolan in Chromium', async (t) => {
       assert.ok(await hand_at(page, 2), '4 mickeys do not move the hand');
       await page.mouse.move(cx, cy - 10);
       await until(page, 'the hand back at entry 1 after the mouse moved up', () => hand_at(page, 1));
+      await page.setViewportSize(viewport);
     });
 
     await t.test('a game: the question, an answer, Escape, initials', async () => {
       await page.keyboard.press('Enter');
-      await until(page, 'the stage screen', all(page, 590, 150, 609, 169, blue_grey));
+      await until(page, 'the stage screen', stage_screen(page));
       assert.ok(await all(page, 490, 220, 509, 229, dark_grey)(), 'the first answer window');
       await page.keyboard.press('Enter');  // at the go button
-      await until(page, 'the time bar', all(page, 0, 400, 20, 410, red), 60000);
+      await until(page, 'the time bar', time_bar(page), 60000);
       if (shots) await save_frame(page, 'web_question.png');
-      const marks = () => Promise.all([0, 1, 2, 3].map((w) => box(page, 512, 180 + 60 * w, 559, 229 + 60 * w)));
-      assert.ok((await marks()).every((m) => m.lit === 0), 'no marks before the answer');
+      // Shown at 480 x 360 the question stays readable: smoothed, no stroke lost.
+      await page.setViewportSize({ width: 480, height: 800 });
+      await until(page, 'the canvas at 480 x 360', async () => (await canvas_layout(page)).w === 480);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const png = (await page.locator('#canvas').screenshot()).toString('base64');
+      const small = await page.evaluate(shown_like_frame, [png, 0, 70, 609, 169]);
+      console.log(`the question at ${small.width} x ${small.height}: correlation ${small.correlation.toFixed(3)}`);
+      assert.deepEqual([small.width, small.height], [480, 360]);
+      assert.ok(small.correlation > 0.9, `the question's text as shown at 480 x 360 (${small.correlation})`);
+      await page.setViewportSize(viewport);
+      assert.ok((await marks(page)).every((m) => m.lit === 0), 'no marks before the answer');
       await page.keyboard.press('Enter');
-      await until(page, 'the marks', async () => [1, 4].includes((await marks()).filter((m) => m.lit > 0).length));
+      await until(page, 'the marks', async () => [1, 4].includes((await marks(page)).filter((m) => m.lit > 0).length));
       await until(page, 'the time bar cleared', none_lit(page, 0, 180, 20, 410));
       await page.keyboard.press('Escape');  // read at the next go prompt
-      await until(page, 'the initials box', all(page, 220, 300, 399, 301, blue_grey), 20000);
+      await until(page, 'the initials box', initials_screen(page), 20000);
       const cursor_at_first = async () => await all(page, 220, 407, 279, 411, white)() &&
                                           await all(page, 281, 407, 339, 411, black)();
       await until(page, 'the cursor under the first initial', cursor_at_first);
@@ -207,7 +214,7 @@ test('Marvolan in Chromium', async (t) => {
       await until(page, 'the typed initials', async () => (await box(page, 220, 300, 399, 396)).hash !== stars.hash &&
                                                         await cursor_at_first());
       await page.keyboard.press('Enter');
-      await until(page, 'the score table', all(page, 230, 80, 231, 81, blue_grey));
+      await until(page, 'the score table', score_screen(page));
       if (shots) await save_frame(page, 'web_scores.png');
       for (let r = 1; r <= 10; ++r) assert.ok(await all(page, 230, 50 + 30 * r, 231, 51 + 30 * r, blue_grey)(), `row ${r}`);
       assert.ok(await none_lit(page, 230, 380, 279, 404)(), 'no eleventh row');
@@ -231,7 +238,7 @@ test('Marvolan in Chromium', async (t) => {
     await t.test('the new entry is there after the browser restarts', async () => {
       await context.close();
       context = await launch();
-      page = await open_page(context, site.url);
+      page = await open_page(context, site.url, watch.watch(context.pages()[0] || await context.newPage()));
       await skip_to_menu(page);
       await page.keyboard.press('ArrowDown');
       await until(page, 'the hand at High Scores', () => hand_at(page, 2));
@@ -244,7 +251,7 @@ test('Marvolan in Chromium', async (t) => {
       await page.waitForTimeout(300);
       await page.mouse.down();
       await page.mouse.up();
-      await until(page, 'the score table', all(page, 230, 80, 231, 81, blue_grey));
+      await until(page, 'the score table', score_screen(page));
       assert.equal((await box(page, ...row_box(1))).hash, new_entry);
       await page.mouse.click(cx, cy, { button: 'right' });
       await until(page, 'the front menu again, the hand at High Scores', () => hand_at(page, 2));
@@ -267,6 +274,7 @@ test('Marvolan in Chromium', async (t) => {
       await page.waitForFunction(() => window.marvolan.exit_code !== null, null, { timeout: 10000 });
       assert.equal(await page.evaluate(() => window.marvolan.exit_code), 0);
       assert.ok(await page.evaluate(() => document.body.classList.contains('ended')));
+      assert.deepEqual(watch.errors, [], 'no errors on the console');
     });
   } finally {
     await context.close();

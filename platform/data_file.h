@@ -1,0 +1,21 @@
+// Opening the program's data files. A data file is a regular file: a FIFO,
+// a device or a directory of that name reads as a file that cannot be opened,
+// and the open itself never waits for a writer.
+#pragma once
+#include <cstdio>
+
+namespace dos {
+
+// The file opened for binary reading, or null with errno set (EINVAL for a
+// name that is not a regular file).
+std::FILE* open_data_file(const char* name);
+
+}  // namespace dos
+
+namespace dos {
+
+// The score table, the help screen and a tune each hold far less than this;
+// what lies beyond it is never read, so a huge file costs no time.
+constexpr long small_file_limit = 64 * 1024;
+
+}  // namespace dos

@@ -1,0 +1,128 @@
+// Two copies of the game sharing one program directory: an entry saved by
+// one while the other sits at its initials, and both saving over and over at
+// once. Every entry that earns a place is kept.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "scores/high_score_entry.h"
+#include "scores/high_scores.h"
+#include "scores/screen_dir.h"
+
+namespace {
+
+using score_keeping = screen_dir;
+
+const std::string ties = "AAA 90\r\nBBB 50\r\nCCC 50\r\nDDD 40\r\nEEE 30\r\n"
+                         "FFF 20\r\nGGG 10\r\nHHH 10\r\nIII 10\r\nJJJ 10\r\n";
+
+std::vector<std::uint8_t> frame() {
+    return std::vector<std::uint8_t>(&display::memory[0][0], &display::memory[0][0] + sizeof display::memory);
+}
+
+TEST_F(score_keeping, an_entry_saved_while_another_player_types_initials_is_kept_and_shown) {
+    write_file("scores", ties);
+    hb.text(5, "new");
+    hb.key(20, "Return");
+    hb.key(60, "Return");
+    std::vector<std::uint8_t> shown;
+    hb.on_idle = [&] {
+        // The other copy saves ZZZ 60 while this one waits at its initials.
+        if (hb.ticks() == 10)
+            write_file("scores", "AAA 90\r\nZZZ 60\r\nBBB 50\r\nCCC 50\r\nDDD 40\r\n"
+                                 "EEE 30\r\nFFF 20\r\nGGG 10\r\nHHH 10\r\nIII 10\r\n");
+        if (hb.ticks() == 40) shown = frame();
+    };
+    high_score_entry(55);
+    const std::string merged = "AAA 90\r\nZZZ 60\r\nNEW 55\r\nBBB 50\r\nCCC 50\r\n"
+                               "DDD 40\r\nEEE 30\r\nFFF 20\r\nGGG 10\r\nHHH 10\r\n";
+    EXPECT_EQ(read_file("scores"), merged);
+
+    // The score screen after the entry is the merged table's.
+    hb.on_idle = nullptr;
+    probe_backend again;
+    platform::install(&again);
+    std::vector<std::uint8_t> expected;
+    again.on_idle = [&] { expected = frame(); };
+    again.key(5, "Return");
+    high_scores();
+    platform::install(&hb);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown == expected);
+}
+
+// A copy of the game in a process of its own. Each round it plays a game
+// that ends with `score` + 2 r, reaches its initials entry, says so and
+// waits; told to go on, it enters its initials, and says when its score
+// screen is up.
+struct player {
+    pid_t pid = -1;
+    int to[2] = {-1, -1}, from[2] = {-1, -1};
+
+    void start(const char* initials, int score, int rounds) {
+        ASSERT_EQ(::pipe(to), 0);
+        ASSERT_EQ(::pipe(from), 0);
+        pid = ::fork();
+        if (pid != 0) return;
+        char c = 0;
+        for (int r = 0; r < rounds; ++r) {
+            probe_backend b;
+            platform::install(&b);
+            b.text(1, initials);
+            b.key(3, "Return");
+            b.key(5, "Return");
+            bool waited = false, shown = false;
+            b.on_idle = [&] {
+                if (b.ticks() == 2 && !waited) {
+                    waited = true;
+                    if (::write(from[1], "r", 1) != 1 || ::read(to[0], &c, 1) != 1) ::_exit(2);
+                }
+                if (b.ticks() == 4 && !shown) {
+                    shown = true;
+                    if (::write(from[1], "s", 1) != 1) ::_exit(2);
+                }
+            };
+            high_score_entry(score + 2 * r);
+        }
+        ::_exit(0);
+    }
+    bool hear(char what) {
+        char c = 0;
+        return ::read(from[0], &c, 1) == 1 && c == what;
+    }
+    bool go() { return ::write(to[1], "g", 1) == 1; }
+    int end() {
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(score_keeping, two_copies_saving_at_once_over_many_rounds_keep_both_entries) {
+    constexpr int rounds = 100;
+    player a, b;
+    a.start("AAA", 1001, rounds);
+    b.start("BBB", 1002, rounds);
+    for (int r = 0; r < rounds && !HasFailure(); ++r) {
+        // Both sit at their initials, having read the table; then both save.
+        ASSERT_TRUE(a.hear('r') && b.hear('r')) << r;
+        ASSERT_TRUE(a.go() && b.go());
+        ASSERT_TRUE(a.hear('s') && b.hear('s')) << r;
+        const std::string table = read_file("scores");
+        EXPECT_NE(table.find("AAA " + std::to_string(1001 + 2 * r) + "\r\n"), std::string::npos) << r << "\n" << table;
+        EXPECT_NE(table.find("BBB " + std::to_string(1002 + 2 * r) + "\r\n"), std::string::npos) << r << "\n" << table;
+    }
+    if (HasFailure()) {
+        ::kill(a.pid, SIGKILL);
+        ::kill(b.pid, SIGKILL);
+    }
+    a.end();
+    b.end();
+    EXPECT_EQ(names(), "scores scores.lock ");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Makes the desktop icons from one of our sprites:
+//   marvolan-icons LEGEND GRID OUT_DIR SIZE...
+// writes OUT_DIR/SIZE.png for each SIZE, a square RGBA image in which the
+// sprite's colour 0 is transparent. Each icon pixel is the average of the
+// sprite area it covers, so small icons stay smooth and large ones sharp.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "gfx/palette_table.h"
+#include "platform/png.h"
+#include "tools/sprites/grid.h"
+
+namespace {
+
+std::vector<std::uint8_t> icon(const sprite_grid& s, int size) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+    const double f = static_cast<double>(sprite_size) / size;  // sprite pixels an icon pixel spans
+    for (int ty = 0; ty < size; ++ty)
+        for (int tx = 0; tx < size; ++tx) {
+            const double x0 = tx * f, x1 = (tx + 1) * f, y0 = ty * f, y1 = (ty + 1) * f;
+            double alpha = 0, rgb[3] = {0, 0, 0};
+            for (int y = static_cast<int>(y0); y < sprite_size && y < y1; ++y)
+                for (int x = static_cast<int>(x0); x < sprite_size && x < x1; ++x) {
+                    const int c = s.pixel[y][x];
+                    if (c == 0) continue;
+                    const double w = (std::min<double>(x + 1, x1) - std::max<double>(x, x0)) *
+                                     (std::min<double>(y + 1, y1) - std::max<double>(y, y0));
+                    alpha += w;
+                    for (int k = 0; k < 3; ++k) rgb[k] += w * ((program_palette[c][k] * 255 + 31) / 63);
+                }
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(ty) * size + tx) * 4];
+            for (int k = 0; k < 3; ++k) p[k] = alpha > 0 ? static_cast<std::uint8_t>(rgb[k] / alpha + 0.5) : 0;
+            p[3] = static_cast<std::uint8_t>(alpha / (f * f) * 255 + 0.5);
+        }
+    return rgba;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::cerr << "usage: marvolan-icons LEGEND GRID OUT_DIR SIZE...\n";
+        return 2;
+    }
+    std::string error;
+    legend key;
+    sprite_grid grid;
+    if (!read_legend(argv[1], key, error) || !read_grid(argv[2], key, grid, error)) {
+        std::cerr << "marvolan-icons: " << error << "\n";
+        return 1;
+    }
+    for (int i = 4; i < argc; ++i) {
+        const int size = std::atoi(argv[i]);
+        if (size < 1 || size > 1024) {
+            std::cerr << "marvolan-icons: bad size " << argv[i] << "\n";
+            return 2;
+        }
+        const std::string path = std::string(argv[3]) + "/" + argv[i] + ".png";
+        if (!png::write_rgba(path, icon(grid, size).data(), size, size)) {
+            std::cerr << "marvolan-icons: cannot write " << path << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}

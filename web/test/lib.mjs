@@ -1,0 +1,104 @@
+// What the browser tests share: the built page and its server, Chromium's
+// options, and readers of the game's frame at places the layout fixes.
+import assert from 'node:assert/strict';
+import { existsSync, writeFileSync, mkdirSync } from 'node:fs';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const site_dir = resolve(process.env.MARVOLAN_WEB_DIR || join(here, '../../build-web/web'));
+export const shots = process.env.MARVOLAN_SHOTS ? resolve(process.env.MARVOLAN_SHOTS) : null;
+export const chromium_path = process.env.CHROMIUM || '/usr/bin/chromium';
+export const chromium_args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                              '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
+export const score_key = 'marvolan/scores';
+export function check_site() {
+  assert.ok(existsSync(join(site_dir, 'index.html')), `no built page in ${site_dir} (set MARVOLAN_WEB_DIR)`);
+}
+
+// The palette, 6-bit components made 8-bit the program's way.
+const expand = (c) => Math.floor((c * 255 + 31) / 63);
+const rgb = (r, g, b) => [expand(r), expand(g), expand(b)];
+export const black = rgb(0, 0, 0), dark_grey = rgb(20, 20, 20), light_green = rgb(20, 50, 5);
+export const blue_grey = rgb(15, 15, 30), red = rgb(60, 0, 0), white = rgb(63, 63, 63);
+export const mid_green = rgb(0, 30, 0), light_grey = rgb(35, 35, 35);
+
+// Runs in the page: what the game's frame shows in a box, corners inclusive.
+function inspect([x0, y0, x1, y1, want]) {
+  const d = window.marvolan.frame.getContext('2d', { willReadFrequently: true })
+    .getImageData(x0, y0, x1 - x0 + 1, y1 - y0 + 1).data;
+  let matching = 0, lit = 0, hash = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    if (want && d[i] === want[0] && d[i + 1] === want[1] && d[i + 2] === want[2]) ++matching;
+    if (d[i] || d[i + 1] || d[i + 2]) ++lit;
+    hash = (Math.imul(hash, 31) + (d[i] << 16 | d[i + 1] << 8 | d[i + 2])) | 0;
+  }
+  return { pixels: d.length / 4, matching, lit, hash };
+}
+export const box = (page, x0, y0, x1, y1, want) => page.evaluate(inspect, [x0, y0, x1, y1, want]);
+
+export async function until(page, what, check, timeout = 15000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    if (await check()) return;
+    if (Date.now() > end) {
+      if (shots) await save_frame(page, `failed-${what.replace(/\W+/g, '_')}.png`);
+      assert.fail(`timed out waiting for ${what}`);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+export const all = (page, x0, y0, x1, y1, want) => async () => {
+  const r = await box(page, x0, y0, x1, y1, want);
+  return r.matching === r.pixels;
+};
+export const some_lit = (page, x0, y0, x1, y1) => async () => (await box(page, x0, y0, x1, y1)).lit > 0;
+export const none_lit = (page, x0, y0, x1, y1) => async () => (await box(page, x0, y0, x1, y1)).lit === 0;
+
+export async function save_frame(page, name) {
+  const url = await page.evaluate(() => window.marvolan.frame.toDataURL('image/png'));
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(join(shots, name), Buffer.from(url.split(',')[1], 'base64'));
+}
+
+// Every console error and uncaught exception of the pages it is given.
+export function console_errors() {
+  const errors = [];
+  return {
+    errors,
+    watch(page) {
+      page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+      page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
+      return page;
+    },
+  };
+}
+
+export async function open_page(context, url, page = null) {
+  page = page || context.pages()[0] || await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.marvolan && window.marvolan.first_frame_ms !== null, null, { timeout: 30000 });
+  return page;
+}
+
+// The menu: the hand beside entry n (1..4) at (310, 105 + 50 (n - 1)).
+export const hand_box = (n) => [310, 105 + 50 * (n - 1), 359, 154 + 50 * (n - 1)];
+export async function hand_at(page, n) {
+  for (let e = 1; e <= 4; ++e) {
+    const lit = (await box(page, ...hand_box(e))).lit > 0;
+    if (lit !== (e === n)) return false;
+  }
+  return true;
+}
+// The front menu: its copyright line in mid green, a hand beside the entries.
+export const at_menu = (page) => async () => (await box(page, 0, 439, 639, 460, mid_green)).matching > 0 &&
+                                             (await box(page, 310, 105, 359, 304)).lit > 0;
+
+// A row of the score screen: the initials box at (230, 50 + 30 r), 50 x 25.
+export const row_box = (r) => [230, 50 + 30 * r, 279, 74 + 30 * r];
+export const score_screen = (page) => all(page, 230, 80, 231, 81, blue_grey);
+// The stage screen's go prompt, the answers' time bar, the marks beside answer w (0..3).
+export const stage_screen = (page) => all(page, 590, 150, 609, 169, blue_grey);
+export const time_bar = (page) => all(page, 0, 400, 20, 410, red);
+export const marks = (page) => Promise.all([0, 1, 2, 3].map((w) => box(page, 512, 180 + 60 * w, 559, 229 + 60 * w)));
+export const initials_screen = (page) => all(page, 220, 300, 399, 301, blue_grey);
