@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/font.h"
 #include "tools/pack/aiken.h"
 #include "tools/pack/check.h"
 #include "tools/pack/csv.h"
@@ -43,7 +44,7 @@ int one_input(const std::uint8_t* data, std::size_t size) {
         for (const block& b : s.blocks)
             for (const source_line& l : b.lines)
                 for (char c : l.text)
-                    if (c < 32 || c > 126) fuzz_support::broken("imported text the fonts cannot draw");
+                    if (!drawable(static_cast<unsigned char>(c))) fuzz_support::broken("imported text the fonts cannot draw");
     std::vector<problem> notes;
     for (format f : {format::gift, format::aiken, format::csv}) export_pack(p, f, notes);
     std::vector<problem> checks;

@@ -244,6 +244,10 @@ TEST(pack, outputs_are_renamed_into_place_whole) {
     fs::create_directories(dir);
     std::string qse = (dir / "qse").string();
     ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);
+    // The file it replaces keeps its mode.
+    fs::permissions(qse, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);
+    EXPECT_EQ(fs::status(qse).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // A link planted where the output goes is replaced, not written through.
     std::string victim = written("victim", "keep me");
     fs::create_symlink(victim, dir / "source.txt");

@@ -74,7 +74,7 @@ TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
         "58: a numerical question: the game asks multiple choice",
         "60: a matching question: the game asks multiple choice",
         "62: an essay question: the game asks multiple choice",
-        "82: '\u03c0' (U+03C0) in the question has no plain form that the game's fonts can draw",
+        "82:7: '\u03c0' (U+03C0) in the question has no plain form that the game's fonts can draw",
     };
     // As exported, and as Moodle users save it: a .txt file.
     std::string gift = formats("moodle_export.gift");

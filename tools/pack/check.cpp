@@ -9,9 +9,11 @@
 
 #include "gfx/wrap.h"
 #include "platform/display.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "quiz/question_bank.h"
 #include "tools/pack/game_text.h"
+#include "quiz/stage_layout.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ void check_text(const source_line& l, bool own_columns, std::vector<problem>& pr
         std::size_t from = at;
         long c = next_code_point(l.text, at);
         ++column;
-        if (c >= 32 && c <= 126) continue;
+        if (c >= first_glyph && c <= last_glyph) continue;
         if (!told.insert(c).second) continue;
         if (c < 0) {
             char what[120];
@@ -69,9 +71,9 @@ void check_text(const source_line& l, bool own_columns, std::vector<problem>& pr
         }
         std::string one;
         append_utf8(one, static_cast<char32_t>(c));
-        std::string plain = c > 126 ? plain_form(one) : one;
+        std::string plain = c > last_glyph ? plain_form(one) : one;
         bool has_plain = plain != one && std::all_of(plain.begin(), plain.end(), [](char p) {
-            return static_cast<unsigned char>(p) >= 32 && static_cast<unsigned char>(p) <= 126;
+            return drawable(static_cast<unsigned char>(p));
         });
         std::string advice = !has_plain        ? ": it has no plain form that the fonts can draw"
                              : plain.empty()   ? ": leave it out"
@@ -406,9 +408,10 @@ void layout_checker::check(const block& b, std::vector<problem>& problems) const
     setusercharsize(window_text_scale, 100, window_text_scale, 100);
     for (std::size_t i = 0; i < b.lines.size(); ++i) {
         if (i == 0)
-            check_fit(b.lines[i], "the question", 610, 100, depth, problems);
+            check_fit(b.lines[i], "the question", question_window.width, question_window.height, depth, problems);
         else
-            check_fit(b.lines[i], (std::string("the ") + line_name(i)).c_str(), 470, 50, depth, problems);
+            check_fit(b.lines[i], (std::string("the ") + line_name(i)).c_str(), answer_window(0).width,
+                      answer_window(0).height, depth, problems);
     }
 }
 

@@ -10,6 +10,7 @@ std::vector<std::vector<csv_field>> read_csv(std::string_view bytes, std::vector
     std::vector<std::vector<csv_field>> records;
     std::vector<csv_field> record;
     int line = 1;
+    std::size_t line_start = 0;
     std::size_t at = 0;
     auto line_end = [&](std::size_t i) { return bytes[i] == '\n' || bytes[i] == '\r'; };
     // Takes the line end at `at`: LF, CR LF or a lone CR.
@@ -17,10 +18,12 @@ std::vector<std::vector<csv_field>> read_csv(std::string_view bytes, std::vector
         if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
         ++at;
         ++line;
+        line_start = at;
     };
     while (at < bytes.size()) {
         csv_field f;
         f.line = line;
+        f.column = static_cast<int>(at - line_start) + 1;
         if (bytes[at] == '"') {
             ++at;
             bool closed = false;
@@ -194,7 +197,7 @@ pack import_csv(std::string_view bytes, const std::string& name, std::vector<pro
         }
         auto field = [&](int c) {
             const csv_field& f = record[static_cast<std::size_t>(where[c])];
-            return imported_text{f.text, f.line, 0};
+            return imported_text{f.text, f.line, f.column};
         };
         imported_question q;
         q.q = field(question);

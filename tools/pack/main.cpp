@@ -94,7 +94,7 @@ std::string summary(const std::string& file, const input& in) {
     std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
-    if (in.f != format::marvolan && in.f != format::qse) s += "; " + taken_summary(in.p, in.problems);
+    if (in.f != format::marvolan && in.f != format::qse) s += "; " + skipped_summary(in.problems);
     return s;
 }
 
@@ -136,8 +136,9 @@ int prepare(const reading& r, input& in) {
         read_pack(bytes, in.f, o, in.p, in.problems);
     }
     offscreen screen_for_layout;
-    examine(in.f != format::marvolan && in.f != format::qse, in.p, take_options{r.per_stage, r.seed}, in.problems);
-    if (question_count(in.p) == 0 && count(in.problems, false) == 0)
+    bool imported = in.f != format::marvolan && in.f != format::qse;
+    examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
+    if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
         in.problems.push_back({0, false, std::string("no question in the file, read as ") + format_title(in.f), 0});
     if (r.strict)
         for (problem& p : in.problems) p.warning = false;
@@ -247,7 +248,7 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
         ->check(CLI::IsMember({"difficulty", "category"}));
     c->add_option("--encoding", r.encoding, "Open Trivia DB texts: auto (the default), html, url3986, legacy, base64")
         ->check(CLI::IsMember({"auto", "html", "url3986", "legacy", "base64"}));
-    c->add_option("--per-stage", r.per_stage, "keep a choice of N questions of each stage of an imported pack")
+    c->add_option("--per-stage", r.per_stage, "keep a reproducible choice of N questions of each stage")
         ->check(CLI::Range(1, max_questions));
     c->add_option("--seed", r.seed, "the seed of that choice (0)");
     c->add_flag("--strict", r.strict, "every warning is an error");

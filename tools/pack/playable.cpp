@@ -76,7 +76,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
             problems.push_back({s.title.number, true,
                                 "stage '" + s.name + "' has " + std::to_string(playable.size()) +
                                     " questions; the game loads " + std::to_string(most) + " a stage: made " +
-                                    std::to_string(parts) + " stages of it",
+                                    std::to_string(parts) + " stages of it (--per-stage N keeps a choice instead)",
                                 s.title.column});
         } else {
             s.blocks = std::move(playable);
@@ -106,7 +106,7 @@ void examine(bool imported, pack& p, const take_options& o, std::vector<problem>
     check_duplicates(p, problems);
 }
 
-std::string taken_summary(const pack& p, const std::vector<problem>& problems) {
+std::string skipped_summary(const std::vector<problem>& problems) {
     int by_reason[reasons] = {};
     int skipped_count = 0;
     for (const problem& pr : problems)
@@ -114,7 +114,6 @@ std::string taken_summary(const pack& p, const std::vector<problem>& problems) {
             ++by_reason[static_cast<int>(pr.why)];
             ++skipped_count;
         }
-    (void)p;
     if (skipped_count == 0) return "none skipped";
     std::string out = std::to_string(skipped_count) + " skipped: ";
     bool first = true;

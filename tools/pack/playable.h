@@ -26,6 +26,6 @@ void examine(bool imported, pack& p, const take_options& o, std::vector<problem>
 
 // The questions left out, by reason: "31 skipped: 20 other question types,
 // 11 a character with no plain form", or "none skipped".
-std::string taken_summary(const pack& p, const std::vector<problem>& problems);
+std::string skipped_summary(const std::vector<problem>& problems);
 
 std::size_t question_count(const pack& p);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "gfx/win.h"
+#include "platform/font.h"
 #include "platform/headless/headless.h"
 #include "quiz/game_state.h"
 #include "quiz/stage.h"
@@ -29,7 +30,7 @@ std::string html(const std::string& s) {
         case '"': out += "&quot;"; break;
         default:
             // Bytes the fonts cannot draw are shown by their value.
-            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
+            if (!drawable(static_cast<unsigned char>(c))) {
                 char code[16];
                 std::snprintf(code, sizeof code, "&lt;%02X&gt;", static_cast<unsigned char>(c));
                 out += code;
