@@ -130,7 +130,11 @@ void backend::pump() {
     if (present_due(screen, now)) show(now);
 }
 
-bool backend::drain_due() const { return x_touched || now_us() - last_drain_us >= 1000; }
+// Events already in SDL's queue (pushed there by SDL's threads, or by a test)
+// are always taken; only asking the display again is put off.
+bool backend::drain_due() const {
+    return x_touched || now_us() - last_drain_us >= 1000 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
 
 void backend::show(std::int64_t now) {
     present(screen, now);
