@@ -16,7 +16,7 @@
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "shell/entry.h"
-#include "shell/strings.h"
+#include "base/strings.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <random>
 #include <thread>
 
+#include "base/timing.h"
 #include "platform/backend.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/tick_clock.h"
-#include "shell/timing.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

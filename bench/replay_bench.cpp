@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "../tests/quiz/auto_player.h"
+#include "base/timing.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
 #include "input/commands.h"
 #include "quiz/quiz.h"
-#include "shell/timing.h"
 
 namespace {
 

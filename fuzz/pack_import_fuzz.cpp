@@ -1,6 +1,7 @@
 // marvolan-pack's importers: GIFT, Aiken, Open Trivia DB (JSON, in each of
 // its encodings) and CSV. The first byte picks the format, the rest is the
-// file. What is imported is game text, and exports and builds without harm.
+// file. What is imported is game text, and exports and builds without harm;
+// telling a file's format by its content takes any bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/font.h"
 #include "tools/pack/aiken.h"
 #include "tools/pack/check.h"
 #include "tools/pack/csv.h"
@@ -24,6 +26,7 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::vector<problem> problems;
     pack p;
+    sniff_format(bytes);
     switch (data[0] % 8) {
     case 0: p = import_gift(bytes, problems); break;
     case 1: p = import_aiken(bytes, "fuzz", problems); break;
@@ -41,7 +44,7 @@ int one_input(const std::uint8_t* data, std::size_t size) {
         for (const block& b : s.blocks)
             for (const source_line& l : b.lines)
                 for (char c : l.text)
-                    if (c < 32 || c > 126) fuzz_support::broken("imported text the fonts cannot draw");
+                    if (!drawable(static_cast<unsigned char>(c))) fuzz_support::broken("imported text the fonts cannot draw");
     std::vector<problem> notes;
     for (format f : {format::gift, format::aiken, format::csv}) export_pack(p, f, notes);
     std::vector<problem> checks;

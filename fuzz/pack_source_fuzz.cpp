@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/font.h"
 #include "tools/pack/check.h"
 #include "tools/pack/qse.h"
 #include "tools/pack/source.h"
@@ -29,7 +30,7 @@ bool same_blocks(const pack& a, const pack& b) {
 
 bool printable(const std::string& s) {
     for (char c : s)
-        if (c < 32 || c > 126) return false;
+        if (!drawable(static_cast<unsigned char>(c))) return false;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "quiz/open_text.h"
 #include "quiz/question_bank.h"
 #include "quiz/random_order.h"
+#include "quiz/stage_layout.h"
 
 namespace question_file_fuzz {
 
@@ -52,9 +53,12 @@ void check_table() {
 void draw_stage() {
     settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
     const int row = 20;
-    win win_q(0, 70, 610, row, w_blue_grey, w_white);
+    win win_q(question_window.left, question_window.top, question_window.width, row, w_blue_grey, w_white);
     win* win_ans[4];
-    for (int i = 0; i < 4; ++i) win_ans[i] = new win(40, 180 + 60 * i, 470, row, w_dark_grey, w_white);
+    for (int i = 0; i < 4; ++i) {
+        const window_box a = answer_window(i);
+        win_ans[i] = new win(a.left, a.top, a.width, row, w_dark_grey, w_white);
+    }
     for (int n = 0; n < qs_in_stage; ++n) {
         win_q.display(qs[n].q, 0);
         for (int i = 0; i < 4; ++i) win_ans[i]->display(qs[n].ans[i], 0);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/font.h"
 #include "scores/high_score_entry.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -25,7 +26,7 @@ bool valid_table(const std::string& file, int score) {
         if (end == std::string::npos || end - at < 5) return false;
         const std::string text = file.substr(at, end - at);
         for (int i = 0; i < 3; ++i)
-            if (text[i] < 32 || text[i] > 126) return false;
+            if (!drawable(static_cast<unsigned char>(text[i]))) return false;
         if (text[3] != ' ') return false;
         std::size_t i = 4;
         if (text[i] == '-') ++i;

@@ -1,10 +1,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/timing.h"
 #include "gfx/bitmap.h"
 #include "platform/data_file.h"
 #include "platform/speaker.h"
-#include "shell/timing.h"
 
 namespace {
 

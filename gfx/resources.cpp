@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "shell/timing.h"
+#include "gfx/check_alloc.h"
 
 bitmap *strawberry, *pineapple, *plum, *banana, *go, *button1, *button2, *button3, *button4, *pass, *life,
     *face0, *face1, *face2, *face3, *face4, *facesad, *hand, *tick, *cross, *sound0, *sound1, *sound2;

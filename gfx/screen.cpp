@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/strings.h"
 #include "gfx/palette_table.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/strings.h"
 
 namespace {
 

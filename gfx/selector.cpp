@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <new>
 
+#include "gfx/check_alloc.h"
 #include "gfx/picture.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "platform/runtime.h"
-#include "shell/timing.h"
 
 selector::selector(int px, int py, int pgap, int pmax)
     : x(static_cast<std::int16_t>(px)),

@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <new>
 
+#include "gfx/check_alloc.h"
 #include "gfx/picture.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/selector.h"
 #include "platform/runtime.h"
-#include "shell/timing.h"
 
 void show_face(const int state) {
     static picture* face = nullptr;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/timing.h"
 #include "gfx/wrap.h"
 #include "platform/graphics.h"
-#include "shell/timing.h"
 
 win::win(float x, float y, float width, float height, float back_colour, float text_colour)
     : x(x), y(y), width(width), height(height), back_colour(back_colour), text_colour(text_colour) {

@@ -1,8 +1,8 @@
 #include "input/commands.h"
 
+#include "base/timing.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "shell/timing.h"
 
 int mouse_present = 0;
 

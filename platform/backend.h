@@ -1,5 +1,34 @@
 // The one seam between the program and the machine it runs on. The game never
 // sees a back end: it calls the services in this folder, and they call this.
+//
+// The contract every back end keeps (tests/conformance/ checks it against
+// each one; a new back end adds its harness there):
+//
+// Clock. ticks() counts the PC's timer ticks, 1193182 / 65536 a second
+//   (platform/tick_clock.h), from 0 when the back end starts; it never goes
+//   back. A virtual clock (headless) moves only inside wait_until and idle.
+// wait_until(t) returns at the first moment ticks() >= t; a t already passed
+//   returns at once. idle() returns at the next tick boundary, or earlier when
+//   input arrives. Neither ever spins: the process sleeps (or, virtual, jumps)
+//   between events. Both keep the window alive and present the frame.
+// Input. Keys go into the BIOS keyboard buffer (platform/keyboard.h) as
+//   keyboard::push(ascii, scan): ascii 0 and a scan code for an extended key,
+//   the codes of the one key table (platform/key_names.h); printable
+//   characters as their ASCII code with scan 0. Mouse buttons go to
+//   mouse::press(0 left, 1 right, 2 middle), motion to mouse::move in mickeys
+//   by the one mickey rule (platform/mickeys.h). Input reaches them only
+//   inside pump(), wait_until() and idle(), never from another thread.
+// Frame. A frame is display::memory (640 x 480 colour indices) through the
+//   palette (display::colours_rgb). A window back end shows it when it waits
+//   or idles and display::generation has changed since it last showed one,
+//   and only then; the game never asks for a present.
+// Speaker. speaker(hz) sounds a square wave of hz from the current tick on,
+//   0 is silence; a repeated frequency is no change.
+// Program's directory. program_path(argv0) is the full path of the program;
+//   its directory holds every data file and is made current at start-up.
+// End. finish(code) is called once the program is done, with its exit code,
+//   and again by an exit handler; the second call does nothing. After it the
+//   back end writes what it owes (logs, the last frame, stored scores).
 #pragma once
 #include <cstdint>
 #include <string>

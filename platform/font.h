@@ -23,5 +23,10 @@ struct stroked_font {
     const stroke_point* points;
 };
 
+// The characters the fonts can draw: printable ASCII. Every text the game
+// shows, and every text a pack may hold, is made of them.
+constexpr unsigned char first_glyph = 32, last_glyph = 126;
+constexpr bool drawable(unsigned char c) { return c >= first_glyph && c <= last_glyph; }
+
 extern const stroked_font small_font_data;
 extern const stroked_font triplex_font_data;

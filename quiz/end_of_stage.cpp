@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "base/timing.h"
 #include "gfx/bitmap.h"
 #include "gfx/colours.h"
 #include "gfx/picture.h"
@@ -10,7 +11,6 @@
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "quiz/stage_names.h"
-#include "shell/timing.h"
 
 int fruit_y(int x, int y) {
     if (getmaxy() / 2 - 70 < y && y < getmaxy() / 2 + 50 && 150 < x && x < 490) return y + 120;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "gfx/check_alloc.h"
 #include "quiz/open_text.h"
-#include "shell/timing.h"
 
 char t[max_line + 1];
 question qs[max_questions];

@@ -1,6 +1,6 @@
 #include "quiz/random_order.h"
 
-#include "shell/timing.h"
+#include "base/timing.h"
 
 void random_order(int n, int* pos) {
     for (int p = 0; p < n; ++p) pos[p] = -1;

@@ -2,14 +2,15 @@
 
 #include <new>
 
+#include "base/timing.h"
 #include "gfx/bitmap.h"
+#include "gfx/check_alloc.h"
 #include "gfx/picture.h"
 #include "gfx/resources.h"
 #include "gfx/selector.h"
 #include "gfx/sound_level.h"
 #include "gfx/win.h"
 #include "quiz/stage_names.h"
-#include "shell/timing.h"
 
 void score_correct(game_state& g, stage_state& s) {
     g.score += 10;

@@ -3,10 +3,12 @@
 #include <new>
 
 #include "gfx/bitmap.h"
+#include "gfx/check_alloc.h"
 #include "gfx/colours.h"
 #include "gfx/picture.h"
 #include "gfx/resources.h"
 #include "gfx/selector.h"
+#include "gfx/title.h"
 #include "gfx/win.h"
 #include "platform/graphics.h"
 #include "quiz/end_of_stage.h"
@@ -14,8 +16,7 @@
 #include "quiz/random_order.h"
 #include "quiz/stage_names.h"
 #include "quiz/turn.h"
-#include "shell/timing.h"
-#include "shell/title.h"
+#include "quiz/stage_layout.h"
 
 void open_stage_screen(const game_state& g, stage_state& s, stage_windows& w) {
     cleardevice();
@@ -51,10 +52,12 @@ void open_stage_screen(const game_state& g, stage_state& s, stage_windows& w) {
     s.face_state = 0;
     show_face(0);
 
-    w.win_q.emplace(0, 70, 610, 100, w_blue_grey, w_white);
+    w.win_q.emplace(question_window.left, question_window.top, question_window.width, question_window.height,
+                    w_blue_grey, w_white);
     s.win_q = &*w.win_q;
     for (int i = 0; i < 4; ++i) {
-        s.win_ans[i] = new (std::nothrow) win(40, 180 + 60 * i, 470, 50, w_dark_grey, w_white);
+        const window_box a = answer_window(i);
+        s.win_ans[i] = new (std::nothrow) win(a.left, a.top, a.width, a.height, w_dark_grey, w_white);
         check_alloc(s.win_ans[i]);
     }
     s.pict_go = new (std::nothrow) picture(go, 541, 0);

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 
+#include "base/timing.h"
 #include "gfx/bitmap.h"
 #include "gfx/colours.h"
 #include "gfx/picture.h"
@@ -15,7 +16,6 @@
 #include "platform/tick_clock.h"
 #include "quiz/random_order.h"
 #include "quiz/scoring.h"
-#include "shell/timing.h"
 
 turn_result judge(int time_out, int s, int pass_available, const int ans_pos[4]) {
     if (time_out) return timed_out;

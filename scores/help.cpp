@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "gfx/colours.h"
+#include "gfx/title.h"
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "scores/help_line.h"
-#include "shell/title.h"
 
 void show_help() {
     cleardevice();

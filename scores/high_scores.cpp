@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "gfx/colours.h"
+#include "gfx/title.h"
 #include "gfx/win.h"
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "scores/score_keeping.h"
-#include "shell/title.h"
 
 void high_scores() {
     cleardevice();

@@ -12,6 +12,7 @@
 
 #include "platform/data_file.h"
 #include "platform/dos.h"
+#include "platform/font.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool parse_record(const line_buffer& line, score_record& r) {
     if (line.too_long || line.length < 4) return false;
     for (int i = 0; i < 3; ++i) {
         unsigned char c = static_cast<unsigned char>(line.text[i]);
-        if (c < 32 || c > 126) return false;
+        if (!drawable(c)) return false;
         r.initials[i] = line.text[i];
     }
     r.initials[3] = 0;

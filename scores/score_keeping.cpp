@@ -13,7 +13,7 @@
 
 #include "platform/dos.h"
 #include "scores/score_table.h"
-#include "shell/strings.h"
+#include "base/strings.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/strings.h"
+#include "base/timing.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
@@ -14,8 +16,6 @@
 #include "platform/runtime.h"
 #include "shell/front_menu.h"
 #include "shell/logo.h"
-#include "shell/strings.h"
-#include "shell/timing.h"
 
 int marvolan_main(int argc, char** argv) {
     rt::setcbrk(0);

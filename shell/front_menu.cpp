@@ -2,20 +2,20 @@
 
 #include <new>
 
+#include "base/strings.h"
 #include "gfx/bitmap.h"
+#include "gfx/check_alloc.h"
 #include "gfx/colours.h"
 #include "gfx/picture.h"
 #include "gfx/resources.h"
 #include "gfx/selector.h"
 #include "gfx/sound_level.h"
+#include "gfx/title.h"
 #include "input/commands.h"
 #include "platform/graphics.h"
 #include "quiz/quiz.h"
 #include "scores/help.h"
 #include "scores/high_scores.h"
-#include "shell/strings.h"
-#include "shell/timing.h"
-#include "shell/title.h"
 
 int rewrite_front_screen = 0;
 

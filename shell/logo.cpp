@@ -2,13 +2,13 @@
 
 #include <new>
 
+#include "base/timing.h"
 #include "gfx/bitmap.h"
 #include "gfx/colours.h"
 #include "gfx/picture.h"
 #include "gfx/resources.h"
 #include "input/commands.h"
 #include "platform/graphics.h"
-#include "shell/timing.h"
 
 namespace {
 

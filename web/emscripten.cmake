@@ -31,12 +31,6 @@ add_custom_target(native_tools
   COMMENT "Building the native data tools in ${MARVOLAN_NATIVE_TOOLS}"
   VERBATIM)
 
-# The PNG writer of the platform layer is never used in the browser; it links
-# against a zlib that only refuses.
-add_library(marvolan_no_zlib STATIC ${CMAKE_CURRENT_LIST_DIR}/no_zlib/zlib.cpp)
-target_include_directories(marvolan_no_zlib PUBLIC ${CMAKE_CURRENT_LIST_DIR}/no_zlib)
-add_library(ZLIB::ZLIB ALIAS marvolan_no_zlib)
-
 # The page is downloaded: smaller code over the last few per cent of speed.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "" FORCE)

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,8 @@ void shut_down_at_exit() {
 // The last stretch of a wait is one plain sleep, without events: SDL's own
 // wait counts whole milliseconds and may overshoot by one or two.
 constexpr std::int64_t final_sleep_us = 4000;
+constexpr std::int64_t pad_poll_us = 8000;
+constexpr std::int64_t long_poll_us = 60000;
 
 }  // namespace
 
@@ -94,12 +97,13 @@ std::int64_t backend::now_us() const {
 bool backend::open_window() {
     if (!open_video(screen)) return false;
     mickeys = mickey_counter{};
+    if (open_audio(sound) && frequency) set_tone(sound, ticks(), now_us(), frequency);
+    show(now_us());
+    // After the first frame: finding the gamepads takes a while.
     {
         quiet_stderr quiet;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without one the keyboard is enough
     }
-    if (open_audio(sound) && frequency) set_tone(sound, ticks(), now_us(), frequency);
-    present(screen, now_us());
     return true;
 }
 
@@ -121,20 +125,32 @@ void backend::pump() {
     // One look at a poll of the game's input (keyboard, then each mouse
     // counter) is enough: asking the display again a few microseconds later
     // finds nothing new and is most of what waiting at a menu costs.
-    if (now_us() - last_drain_us >= 1000) drain_events();
+    if (drain_due()) drain_events();
     std::int64_t now = now_us();
-    if (present_due(screen, now)) present(screen, now);
+    if (present_due(screen, now)) show(now);
+}
+
+// Events already in SDL's queue (pushed there by SDL's threads, or by a test)
+// are always taken; only asking the display again is put off.
+bool backend::drain_due() const {
+    return x_touched || now_us() - last_drain_us >= 1000 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void backend::show(std::int64_t now) {
+    present(screen, now);
+    // Showing talks to the display, which may queue its events unseen by a poll.
+    x_touched = true;
 }
 
 void backend::idle() { sleep_until(tick_start(ticks() + 1), true); }
 
 void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
     for (;;) {
-        if (screen.window && drain_events() && wake_on_input) return;
+        if (screen.window && drain_due() && drain_events() && wake_on_input) return;
         std::int64_t now = now_us();
         if (now >= deadline_us) return;
         if (present_due(screen, now)) {
-            present(screen, now);
+            show(now);
             continue;
         }
         // A frame held back by the refresh limit sets an earlier alarm.
@@ -143,12 +159,29 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
         if (pad_held.key) until = std::min(until, pad_held.next_us);
         std::int64_t left = until - now;
         if (left <= 0) continue;
-        if (screen.window && left > final_sleep_us) {
+        rest_if_silent(sound, now);
+        if (screen.x_fd >= 0) {
+            // On X: one exact sleep on the server's connection, which wakes
+            // for the display's events at once and otherwise at the deadline.
+            // SDL reads gamepads only when it pumps, so with one plugged in
+            // the sleep is cut short often enough to feel them.
+            if (!pads.empty()) left = std::min(left, pad_poll_us);
+            // The kernel lets a poll wake up to a thousandth of its timeout
+            // late: a long one stops short and ends with a short one.
+            if (left > long_poll_us) left = std::min(left - long_poll_us / 10, std::int64_t{2000000});
+            pollfd p{screen.x_fd, POLLIN, 0};
+            timespec t{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000 * 1000)};
+            // Watched and silent is as good as drained: the polls of the
+            // game's input that follow need not ask the display again.
+            if (ppoll(&p, 1, &t, nullptr) == 0 && pads.empty()) last_drain_us = now_us();
+            else x_touched = true;
+        } else if (screen.window && left > final_sleep_us) {
             // Wake a little early and finish with one short plain sleep.
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>((left - final_sleep_us + 1000) / 1000)) && handle(e) &&
-                wake_on_input)
-                return;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((left - final_sleep_us + 1000) / 1000))) {
+                x_touched = true;  // others may be queued behind it
+                if (handle(e) && wake_on_input) return;
+            }
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(left));
         }
@@ -157,6 +190,7 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
 
 bool backend::drain_events() {
     last_drain_us = now_us();
+    x_touched = false;
     bool input = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -65,6 +65,8 @@ private:
     // when `wake_on_input`.
     void sleep_until(std::int64_t deadline_us, bool wake_on_input);
     bool drain_events();                 // true when input arrived
+    bool drain_due() const;              // the display may have something new
+    void show(std::int64_t now);         // presents the frame
     bool handle(const SDL_Event& e);     // true for input
     void motion(int xrel, int yrel);
     bool pad_event(const SDL_Event& e);  // true for input
@@ -73,6 +75,7 @@ private:
 
     std::chrono::steady_clock::time_point start;
     std::int64_t last_drain_us = -1000000;
+    bool x_touched = true;  // the display was spoken to since the last drain
 };
 
 }  // namespace sdl

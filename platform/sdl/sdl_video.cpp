@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -32,14 +33,57 @@ int on_x_io_error(struct _XDisplay*) {
     std::_Exit(12);
 }
 
-void watch_x_connection() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
+void* xlib() {
     // SDL loaded Xlib already; the handle stays open as long as the program.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    static void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    return handle;
+}
+
+bool on_x() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+void watch_x_connection() {
+    if (!on_x() || !xlib()) return;
     using handler_t = int (*)(struct _XDisplay*);
-    auto set = xlib ? reinterpret_cast<handler_t (*)(handler_t)>(dlsym(xlib, "XSetIOErrorHandler")) : nullptr;
-    if (set) set(on_x_io_error);
+    if (auto set = reinterpret_cast<handler_t (*)(handler_t)>(dlsym(xlib(), "XSetIOErrorHandler"))) set(on_x_io_error);
+}
+
+// Whether a window manager that follows the freedesktop.org rules (the ones
+// SDL's full screen asks through) looks after the window's screen. Off X, SDL
+// knows its own way.
+bool window_manager_running(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    using display_t = struct _XDisplay;
+    auto intern = reinterpret_cast<unsigned long (*)(display_t*, const char*, int)>(dlsym(xlib(), "XInternAtom"));
+    auto root_of = reinterpret_cast<unsigned long (*)(display_t*)>(dlsym(xlib(), "XDefaultRootWindow"));
+    auto get = reinterpret_cast<int (*)(display_t*, unsigned long, unsigned long, long, long, int, unsigned long,
+                                        unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**)>(
+        dlsym(xlib(), "XGetWindowProperty"));
+    auto release = reinterpret_cast<int (*)(void*)>(dlsym(xlib(), "XFree"));
+    if (!intern || !root_of || !get || !release) return true;
+    display_t* d = info.info.x11.display;
+    unsigned long check = intern(d, "_NET_SUPPORTING_WM_CHECK", 1);
+    if (!check) return false;
+    unsigned long type = 0, n = 0, after = 0;
+    int format = 0;
+    unsigned char* data = nullptr;
+    constexpr unsigned long xa_window = 33;
+    bool found = get(d, root_of(d), check, 0, 1, 0, xa_window, &type, &format, &n, &after, &data) == 0 && n == 1;
+    if (data) release(data);
+    return found;
+}
+
+// The file descriptor of the window's X connection, or -1.
+int x_connection(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    auto number = reinterpret_cast<int (*)(struct _XDisplay*)>(dlsym(xlib(), "XConnectionNumber"));
+    return number ? number(info.info.x11.display) : -1;
 }
 
 // Why no real display could be had: what SDL's display drivers say, and the
@@ -84,14 +128,11 @@ bool drawn_by_cpu(SDL_Renderer* r) {
 // a good part of start-up, so on X the server is asked first: without DRI (or
 // NVIDIA's own GLX) its GL is software, as under Xvfb or over ssh.
 bool gl_may_be_hardware() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return true;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!xlib) return true;
+    if (!on_x() || !xlib()) return true;
     using display_t = struct _XDisplay;
-    auto open = reinterpret_cast<display_t* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
-    auto query = reinterpret_cast<int (*)(display_t*, const char*, int*, int*, int*)>(dlsym(xlib, "XQueryExtension"));
-    auto close = reinterpret_cast<int (*)(display_t*)>(dlsym(xlib, "XCloseDisplay"));
+    auto open = reinterpret_cast<display_t* (*)(const char*)>(dlsym(xlib(), "XOpenDisplay"));
+    auto query = reinterpret_cast<int (*)(display_t*, const char*, int*, int*, int*)>(dlsym(xlib(), "XQueryExtension"));
+    auto close = reinterpret_cast<int (*)(display_t*)>(dlsym(xlib(), "XCloseDisplay"));
     bool hardware = true;
     if (open && query && close)
         if (display_t* d = open(nullptr)) {
@@ -101,7 +142,6 @@ bool gl_may_be_hardware() {
                 if (query(d, ext, &op, &event, &error)) hardware = true;
             close(d);
         }
-    dlclose(xlib);
     return hardware;
 }
 
@@ -269,6 +309,7 @@ bool open_video(video& v) {
         v.failure = why.empty() ? "no window could be made" : why;
         return false;
     }
+    v.x_fd = x_connection(v.window);
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
     SDL_StartTextInput();
     update_refresh(v);
@@ -287,6 +328,8 @@ void close_video(video& v) {
     bool was_open = v.window != nullptr;
     v.texture = nullptr;
     v.texture_w = v.texture_h = 0;
+    v.x_fd = -1;
+    v.bare_full = false;
     v.area = placement{};
     v.cols = v.rows = axis_filter{};
     v.renderer = nullptr;
@@ -332,11 +375,35 @@ void present(video& v, std::int64_t now_us) {
     ++v.presents;
 }
 
+bool full_screen(const video& v) {
+    return v.window && ((SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) || v.bare_full);
+}
+
 void toggle_fullscreen(video& v) {
     if (!v.window) return;
-    bool full = SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(v.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     v.stale = true;
+    if (v.bare_full) {
+        SDL_SetWindowBordered(v.window, SDL_TRUE);
+        SDL_SetWindowSize(v.window, v.windowed.w, v.windowed.h);
+        SDL_SetWindowPosition(v.window, v.windowed.x, v.windowed.y);
+        v.bare_full = false;
+        return;
+    }
+    bool full = SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Rect bounds{};
+    if (!full && !window_manager_running(v.window) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(v.window)), &bounds) == 0) {
+        // Nobody to honour a full-screen request: the window covers the
+        // display itself, which the X server allows any window to do.
+        SDL_GetWindowPosition(v.window, &v.windowed.x, &v.windowed.y);
+        SDL_GetWindowSize(v.window, &v.windowed.w, &v.windowed.h);
+        SDL_SetWindowBordered(v.window, SDL_FALSE);
+        SDL_SetWindowPosition(v.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(v.window, bounds.w, bounds.h);
+        v.bare_full = true;
+        return;
+    }
+    SDL_SetWindowFullscreen(v.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void update_refresh(video& v) {

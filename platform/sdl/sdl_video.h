@@ -29,6 +29,11 @@ struct video {
     placement area;
     axis_filter cols, rows;
     std::uint32_t shown_colours[16] = {};  // 0xRRGGBB: a palette change redraws everything
+    int x_fd = -1;  // the X server's connection, when the window is on X
+    // Full screen made by hand where no window manager could be asked; the
+    // window's place before it.
+    bool bare_full = false;
+    placement windowed;
     std::string failure;                   // why the window could not be opened, in SDL's words
 };
 
@@ -52,6 +57,7 @@ bool output_size(const video& v, int& w, int& h);
 // The frame's area in the window's real pixels, as it is now.
 placement frame_area(const video& v);
 void toggle_fullscreen(video& v);
+bool full_screen(const video& v);
 // The display's refresh rate changed, or the window moved to another display.
 void update_refresh(video& v);
 

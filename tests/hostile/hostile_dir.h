@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/png.h"
 #include "support/shot.h"
 #include "support/run.h"
@@ -52,7 +53,7 @@ inline ::testing::AssertionResult valid_table(const std::string& file) {
         };
         if (text.size() < 5 || text[3] != ' ') return bad("not three initials and a space");
         for (int i = 0; i < 3; ++i)
-            if (text[i] < 32 || text[i] > 126) return bad("initials not printable");
+            if (!drawable(static_cast<unsigned char>(text[i]))) return bad("initials not printable");
         std::size_t i = text[4] == '-' ? 5 : 4;
         if (i == text.size() || (text[i] == '0' && i + 1 < text.size())) return bad("not a decimal number");
         long value = 0;
@@ -137,9 +138,11 @@ protected:
                                      ? "setpriv --reuid=" + std::to_string(nobody) + " --regid=" +
                                            std::to_string(nobody) + " --clear-groups "
                                      : "";
-        // A run that hangs is ended, and fails.
-        result = run("env " + environment + " timeout -k 5 30 " + user + headless_runner() + " --dir " +
-                     dir.string() + " --max-ticks 6000 --script " + script_file + " " + options);
+        // The player runs the copy's own runner: the build's may lie in a home
+        // the player cannot enter. A run that hangs is ended, and fails.
+        const std::string runner = as_player ? (dir / "marvolan-headless").string() : headless_runner();
+        result = run("env " + environment + " timeout -k 5 30 " + user + runner + " --dir " + dir.string() +
+                     " --max-ticks 6000 --script " + script_file + " " + options);
     }
 
     // Exit 0 with nothing on standard error; every file as it was, but for

@@ -57,7 +57,7 @@ TEST(formats, imports_each_format_to_our_source) {
         {"sample.gift",
          "sample_gift.txt",
          {"24: warning", "26: warning", "28: warning", "34: warning", "43: warning", "45: warning", "47: warning",
-          "49: warning", "64: warning"},
+          "49: warning", "64:15: warning"},
          {"true/false", "short-answer", "matching", "part of the marks (50%, 50%)", "numerical", "essay",
           "description", "1 right and 2 wrong", "line break in the question made a space",
           "8 skipped: 6 other question types, 2 not four answers"}},
@@ -69,7 +69,7 @@ TEST(formats, imports_each_format_to_our_source) {
          "sample_opentdb.txt",
          {"12:5: warning", "36:5: warning", "60:5: warning", "74:57: warning"},
          {"a true/false question", "2 incorrect answers", "&unknown;"}},
-        {"sample.csv", "sample_csv.txt", {"1: warning", "6: warning"}, {"column 'notes' not read", "line break"}},
+        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning"}, {"column 'notes' not read", "line break"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -133,8 +133,9 @@ TEST(formats, round_trips_through_each_format) {
             if (std::string(to) == "aiken") {
                 // Aiken keeps the questions, not the stages.
                 EXPECT_EQ(blocks_of(back.out), blocks_of(original));
-                if (titles_of(original).size() > 1)
+                if (titles_of(original).size() > 1) {
                     EXPECT_NE(e.err.find("Aiken has no stages"), std::string::npos) << e.err;
+                }
             } else {
                 EXPECT_EQ(back.out, original);
             }
@@ -228,11 +229,11 @@ TEST(formats, check_reports_in_the_form_compilers_use) {
     EXPECT_EQ(reported(r.out, damaged),
               (std::vector<std::string>{
                   "2: warning",  // a row of four fields
-                  "3: warning",  // a character with no plain form
-                  "4: warning",  // Latin-1, not UTF-8
-                  "5: warning",  // an empty answer
-                  "6: warning",  // an answer given twice
-                  "7: warning",  // a question the source format takes for a title
+                  "3:8: warning",   // a character with no plain form, in the field at column 8
+                  "4:8: warning",   // Latin-1, not UTF-8
+                  "5:31: warning",  // an empty answer
+                  "6:45: warning",  // an answer given twice
+                  "7:8: warning",   // a question the source format takes for a title
                   "8: warning",  // text after a closing quote (the row is read)
                   "9: warning",  // a quote never closed
                   "9: warning",  // ... which leaves its row short
@@ -257,7 +258,8 @@ TEST(formats, check_reports_in_the_form_compilers_use) {
         for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], finding)) << lines[i];
         EXPECT_TRUE(std::regex_match(
             lines.back(),
-            std::regex(".+: [0-9]+ stages, [0-9]+ questions: [0-9]+ errors?, [0-9]+ warnings?; (none|[0-9]+) skipped.*")))
+            std::regex(
+                ".+: [0-9]+ stages, [0-9]+ questions: [0-9]+ errors?, [0-9]+ warnings?; (none|[0-9]+) skipped.*")))
             << lines.back();
     }
 

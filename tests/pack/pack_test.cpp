@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/" + name;
+}
 
 }  // namespace
 
@@ -76,9 +78,10 @@ TEST(pack, check_passes_a_clean_pack) {
     EXPECT_EQ(r.out, file + ": 2 stages, 3 questions: 0 errors, 0 warnings\n");
 }
 
+// Warnings too: no near copies, no answer that gives another away.
 TEST(pack, check_passes_the_shipped_questions) {
     if (!std::filesystem::exists(shipped_source())) GTEST_SKIP() << "no question source yet";
-    run_result r = run(tool() + " check " + shipped_source());
+    run_result r = run(tool() + " check --strict " + shipped_source());
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -243,6 +246,10 @@ TEST(pack, outputs_are_renamed_into_place_whole) {
     fs::create_directories(dir);
     std::string qse = (dir / "qse").string();
     ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);
+    // The file it replaces keeps its mode.
+    fs::permissions(qse, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);
+    EXPECT_EQ(fs::status(qse).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // A link planted where the output goes is replaced, not written through.
     std::string victim = written("victim", "keep me");
     fs::create_symlink(victim, dir / "source.txt");

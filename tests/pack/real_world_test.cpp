@@ -74,7 +74,7 @@ TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
         "58: a numerical question: the game asks multiple choice",
         "60: a matching question: the game asks multiple choice",
         "62: an essay question: the game asks multiple choice",
-        "82: '\u03c0' (U+03C0) in the question has no plain form that the game's fonts can draw",
+        "82:7: '\u03c0' (U+03C0) in the question has no plain form that the game's fonts can draw",
     };
     // As exported, and as Moodle users save it: a .txt file.
     std::string gift = formats("moodle_export.gift");
@@ -131,7 +131,11 @@ TEST(real_world, a_stage_larger_than_the_game_loads_is_cut_up_or_chosen_from) {
     EXPECT_EQ(qs[167], name + " 2: Question 168? = Right");
     EXPECT_EQ(qs[334], name + " 3: Question 335? = Right");
     EXPECT_EQ(qs[499], name + " 3: Question 500? = Right");
-    EXPECT_EQ(run(tool() + " check " + written("split.txt", r.out)).code, 0) << "the game loads every stage whole";
+    std::string split = written("split.txt", r.out);
+    EXPECT_EQ(run(tool() + " check " + split).code, 0) << "the game loads every stage whole";
+    // Our own source keeps a choice of each stage too.
+    run_result sample = run(tool() + " import " + split + " --quiet --per-stage 15");
+    EXPECT_EQ(questions_of(sample.out).size(), 45u) << sample.err;
 
     // Or a choice of each stage, the same for the same seed, in file order.
     auto chosen = [&](const char* seed) {
@@ -245,9 +249,10 @@ TEST(real_world, play_builds_a_directory_of_its_own_and_runs_the_game_there) {
     fs::path shots = temp("shots");
     fs::create_directories(shots);
     // Start a game, take a picture of its first turn, and leave.
-    std::string script = written("play.script", "300 key Return\n400 key Return\n600 shot " + (shots / "turn.png").string() +
-                                                    "\n610 key Escape\n700 key Escape\n800 key Escape\n900 key Escape\n"
-                                                    "1000 close\n");
+    std::string script =
+        written("play.script", "300 key Return\n400 key Return\n600 shot " + (shots / "turn.png").string() +
+                                   "\n610 key Escape\n700 key Escape\n800 key Escape\n900 key Escape\n"
+                                   "1000 close\n");
     std::vector<fs::path> before;
     fs::path parent = fs::path(game_dir()).parent_path();
     for (const auto& e : fs::directory_iterator(parent)) before.push_back(e.path());

@@ -3,10 +3,11 @@
 #include <set>
 #include <string>
 
+#include "base/timing.h"
+#include "gfx/check_alloc.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
-#include "shell/timing.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/keyboard.h"
 #include "quiz/game_state.h"
 #include "quiz/question_bank.h"
+#include "quiz/stage_layout.h"
 #include "quiz/stage_names.h"
 
 namespace quiz_play {
@@ -78,29 +79,29 @@ inline void on_scratch(const std::function<void()>& draw, const std::function<vo
     display::generation = generation;
 }
 
-// A fingerprint of the screen's pixels in a window at (x, y), edges included.
-inline std::uint64_t region_hash(int x, int y, int width, int height) {
+// A fingerprint of the screen's pixels in a window, edges included.
+inline std::uint64_t region_hash(const window_box& b) {
     std::uint64_t h = 14695981039346656037ull;
-    for (int row = y; row <= y + height; ++row)
-        for (int col = x; col <= x + width; ++col) h = (h ^ display::memory[row][col]) * 1099511628211ull;
+    for (int row = b.top; row <= b.top + b.height; ++row)
+        for (int col = b.left; col <= b.left + b.width; ++col) h = (h ^ display::memory[row][col]) * 1099511628211ull;
     return h;
 }
 
 // The fingerprint of that window after `show` has drawn into it.
-inline std::uint64_t drawn_hash(int x, int y, int width, int height, int back, const std::function<void(win&)>& show) {
+inline std::uint64_t drawn_hash(const window_box& b, int back, const std::function<void(win&)>& show) {
     std::uint64_t h = 0;
     on_scratch(
         [&] {
-            win probe(x, y, width, height, back, w_white);
+            win probe(b.left, b.top, b.width, b.height, back, w_white);
             show(probe);
         },
-        [&] { h = region_hash(x, y, width, height); });
+        [&] { h = region_hash(b); });
     return h;
 }
 
 // Whether the window shows what `show` draws.
-inline bool window_shows(int x, int y, int width, int height, int back, const std::function<void(win&)>& show) {
-    return region_hash(x, y, width, height) == drawn_hash(x, y, width, height, back, show);
+inline bool window_shows(const window_box& b, int back, const std::function<void(win&)>& show) {
+    return region_hash(b) == drawn_hash(b, back, show);
 }
 
 class auto_player : public headless::backend {
@@ -151,10 +152,10 @@ private:
     void learn_questions(int stage) {
         known_stage = stage;
         for (int n = 0; n < qs_in_stage; ++n) {
-            question_looks[n] = drawn_hash(0, 70, 610, 100, w_blue_grey, [&](win& w) { w.display(qs[n].q, 0); });
+            question_looks[n] = drawn_hash(question_window, w_blue_grey, [&](win& w) { w.display(qs[n].q, 0); });
             for (int w = 0; w < 4; ++w)
-                answer_looks[w][n] = drawn_hash(40, 180 + 60 * w, 470, 50, w_dark_grey,
-                                                [&](win& p) { p.display(qs[n].ans[0], 0); });
+                answer_looks[w][n] =
+                    drawn_hash(answer_window(w), w_dark_grey, [&](win& p) { p.display(qs[n].ans[0], 0); });
         }
     }
     std::vector<const char*> held_keys;
@@ -214,16 +215,16 @@ private:
         r.wait_start = ticks();
         r.pass_offered = find_picture(pass, 560, 420) >= 0;
         if (known_stage != r.stage) learn_questions(r.stage);
-        std::uint64_t question_seen = region_hash(0, 70, 610, 100);
+        std::uint64_t question_seen = region_hash(question_window);
         for (int n = 0; n < qs_in_stage && r.question < 0; ++n)
             if (question_looks[n] == question_seen) r.question = n;
         if (r.question >= 0)
             for (int w = 0; w < 4 && r.correct_window < 0; ++w)
-                if (answer_looks[w][r.question] == region_hash(40, 180 + 60 * w, 470, 50)) r.correct_window = w;
+                if (answer_looks[w][r.question] == region_hash(answer_window(w))) r.correct_window = w;
         if (number_looks.empty())
             for (int n = 0; n <= 30; ++n)
-                number_looks.push_back(drawn_hash(320, 25, 50, 20, w_black, [&](win& w) { w.display(n); }));
-        std::uint64_t counter_seen = region_hash(320, 25, 50, 20);
+                number_looks.push_back(drawn_hash({320, 25, 50, 20}, w_black, [&](win& w) { w.display(n); }));
+        std::uint64_t counter_seen = region_hash({320, 25, 50, 20});
         for (int n = 0; n < static_cast<int>(number_looks.size()) && r.questions_shown < 0; ++n)
             if (number_looks[n] == counter_seen) r.questions_shown = n;
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "auto_player.h"
+#include "base/timing.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
 #include "input/commands.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz.h"
-#include "shell/timing.h"
-#include "support/run.h"
 #include "quiz_files.h"
+#include "support/run.h"
 
 using namespace quiz_play;
 
@@ -184,7 +184,7 @@ TEST_F(quiz_game, exit_while_an_answer_is_awaited_leaves_only_the_windows_text) 
     for (int y = 180; y <= 410; ++y)
         for (int x = 0; x <= 20; ++x) ASSERT_EQ(display::memory[y][x], w_black) << x << "," << y;
     const turn_record& last = player->turns.back();
-    EXPECT_TRUE(window_shows(0, 70, 610, 100, w_blue_grey, [&](win& w) { w.display(qs[last.question].q, 0); }));
+    EXPECT_TRUE(window_shows(question_window, w_blue_grey, [&](win& w) { w.display(qs[last.question].q, 0); }));
 }
 
 TEST_F(quiz_game, empty_stages_and_a_fifth_stage_without_name_or_bonus) {
@@ -267,8 +267,12 @@ TEST_F(quiz_game, the_stage_screen_follows_its_table) {
                 outtextxy(233, 460, "Iguanodon");
                 for (int l = 0; l < 3; ++l) sprite(life, 55 + 30 * l, 430);
                 sprite(face0, 490, 430);
-                win(0, 70, 610, 100, w_blue_grey, w_white);
-                for (int i = 0; i < 4; ++i) win(40, 180 + 60 * i, 470, 50, w_dark_grey, w_white);
+                win(question_window.left, question_window.top, question_window.width, question_window.height,
+                    w_blue_grey, w_white);
+                for (int i = 0; i < 4; ++i) {
+                    const window_box a = answer_window(i);
+                    win(a.left, a.top, a.width, a.height, w_dark_grey, w_white);
+                }
                 sprite(go, 541, 0);
                 bitmap* const buttons[] = {button1, button2, button3, button4};
                 for (int i = 0; i < 4; ++i) sprite(buttons[i], 560, 180 + 60 * i);

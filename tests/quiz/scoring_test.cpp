@@ -83,7 +83,7 @@ TEST_F(scoring_test, applies_points_streak_bonuses_and_lives) {
         for (int n = 0; n < c.num_bonuses; ++n)
             EXPECT_GE(quiz_play::find_picture(stage_fruit(c.stage), 310 + 30 * n, 430), 0) << n;
         if (std::string(c.answers).find('C') != std::string::npos) {
-            EXPECT_TRUE(quiz_play::window_shows(460, 12, 50, 20, w_black, [&](win& w) { w.display(c.score); }));
+            EXPECT_TRUE(quiz_play::window_shows({460, 12, 50, 20}, w_black, [&](win& w) { w.display(c.score); }));
         }
     }
 }

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "auto_player.h"
+#include "base/timing.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
 #include "input/commands.h"
 #include "quiz/quiz.h"
-#include "shell/timing.h"
 #include "support/run.h"
 
 using namespace quiz_play;

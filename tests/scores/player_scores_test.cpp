@@ -62,4 +62,19 @@ TEST_F(player_scores, a_player_who_may_not_write_the_programs_directory_keeps_a_
     }
 }
 
+// With nowhere of their own to keep it (the home of a system account), the
+// player's table lives in memory for the run, and one line says why.
+TEST_F(player_scores, a_player_with_nowhere_to_keep_a_table_plays_on_with_one_in_memory) {
+    write("scores", "STK -1\r\n");
+    play_as_player();
+    read_only = true;
+    environment = "-u XDG_DATA_HOME HOME=/nonexistent";
+    play(game_with_initials("qqq"));
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err,
+              "MARVOLAN: the scores cannot be kept: /nonexistent/.local/share/marvolan/scores: Permission denied\n");
+    EXPECT_EQ(read("scores"), "STK -1\r\n");
+    EXPECT_FALSE(fs::exists("/nonexistent"));
+}
+
 }  // namespace

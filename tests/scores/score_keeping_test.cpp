@@ -2,19 +2,15 @@
 // one while the other sits at its initials, and both saving over and over at
 // once. Every entry that earns a place is kept.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <signal.h>
-
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "scores/high_score_entry.h"
 #include "scores/high_scores.h"
-#include "scores/score_file.h"
 #include "scores/screen_dir.h"
 
 namespace {

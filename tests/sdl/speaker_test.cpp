@@ -88,5 +88,40 @@ TEST(sdl_speaker, without_a_sound_device_the_game_runs_silently) {
     EXPECT_EQ(b.frequency, 0);
 }
 
+TEST(sdl_speaker, a_silent_speaker_rests_its_thread_and_the_next_tone_wakes_it_on_its_tick) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::backend b;
+    platform::install(&b);
+    ASSERT_TRUE(b.open_window());
+    ASSERT_NE(b.sound.device, 0u);
+    // A tone held for longer than the rest delay keeps the thread going.
+    speaker::sound(440);
+    std::int64_t t = b.ticks();
+    b.wait_until(t + 25);
+    EXPECT_FALSE(b.sound.resting);
+    speaker::nosound();
+    b.wait_until(b.ticks() + 25);
+    ASSERT_TRUE(b.sound.resting);
+    std::int64_t rendered = b.sound.wave.rendered;
+    b.wait_until(b.ticks() + 3);
+    EXPECT_EQ(b.sound.wave.rendered, rendered) << "the callback ran while resting";
+
+    // The tone after the rest sounds at its tick's place plus the usual latency.
+    t = b.ticks() + 1;
+    b.wait_until(t);
+    speaker::sound(880);
+    EXPECT_FALSE(b.sound.resting);
+    std::int64_t at = b.sound.wave.queue[(b.sound.wave.head + b.sound.wave.count - 1) % sdl::square_wave::capacity].at;
+    std::int64_t lead = at - b.sound.wave.rendered;
+    EXPECT_GE(lead, 0);
+    EXPECT_LE(lead, b.sound.sync.latency);
+    EXPECT_GE(lead, b.sound.sync.latency - b.sound.sync.rate / 50) << "the tone's place is not its tick's";
+    b.wait_until(t + 3);
+    EXPECT_GT(b.sound.wave.rendered, at) << "the callback did not wake";
+    EXPECT_EQ(b.sound.wave.hz, 880);
+}
+
 }  // namespace
 #endif

@@ -1,7 +1,10 @@
 #ifdef MARVOLAN_HAVE_SDL
 #include <SDL.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -179,6 +182,68 @@ TEST(sdl_small_desktop, opens_the_window_at_the_frame_size_when_twice_would_not_
     EXPECT_EQ(wrong, 0);
 }
 
+// Full screen on a wide display, with a window manager to ask and without.
+struct sdl_full_screen : ::testing::TestWithParam<const char*> {};
+INSTANTIATE_TEST_SUITE_P(by, sdl_full_screen, ::testing::Values("no_window_manager", "openbox"));
+
+TEST_P(sdl_full_screen, covers_the_display_with_the_frame_centred_and_gives_the_window_back) {
+    if (!have_x_tools()) GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
+    bool wm = std::string(GetParam()) == "openbox";
+    if (wm && !on_path("openbox")) GTEST_SKIP() << "openbox is not installed";
+    x_server x;
+    ASSERT_TRUE(x.start("1600x900x24"));
+    setenv("DISPLAY", x.display.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    pid_t openbox = -1;
+    if (wm) {
+        openbox = fork();
+        if (openbox == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Openbox owns the screen once it has said so on the root window.
+        for (int i = 0; i < 100 && run(x.with("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")).out.find("window id") ==
+                                       std::string::npos;
+             ++i)
+            poll(nullptr, 0, 100);
+    }
+    {
+        sdl::backend b;
+        platform::install(&b);
+        ASSERT_TRUE(b.open_window());
+        display::reset_palette();
+        draw_stripes(3);
+        b.wait_until(b.ticks() + 2);
+        std::string id = x.window();
+        ASSERT_FALSE(id.empty());
+        int w0 = 0, h0 = 0;
+        SDL_GetWindowSize(b.screen.window, &w0, &h0);
+        sdl::toggle_fullscreen(b.screen);
+        for (int i = 0; i < 40 && !(sdl::frame_area(b.screen).w == 1200 && !b.screen.stale); ++i)
+            b.wait_until(b.ticks() + 1);
+        b.wait_until(b.ticks() + 3);
+        EXPECT_TRUE(sdl::full_screen(b.screen));
+        rgb_image shot;
+        ASSERT_TRUE(screenshot(x, "root", shot));
+        ASSERT_EQ(shot.width, 1600);
+        EXPECT_EQ(fitted_faults(shot, 3), "");
+        sdl::toggle_fullscreen(b.screen);
+        for (int i = 0; i < 40 && sdl::frame_area(b.screen).w == 1200; ++i) b.wait_until(b.ticks() + 1);
+        EXPECT_FALSE(sdl::full_screen(b.screen));
+        int w1 = 0, h1 = 0;
+        SDL_GetWindowSize(b.screen.window, &w1, &h1);
+        EXPECT_EQ(w1, w0);
+        EXPECT_EQ(h1, h0);
+    }
+    if (openbox > 0) {
+        kill(openbox, SIGTERM);
+        waitpid(openbox, nullptr, 0);
+    }
+}
+
 TEST_F(sdl_window, keys_text_clicks_and_motion_reach_the_game) {
     sdl::backend b;
     platform::install(&b);
@@ -231,7 +296,7 @@ TEST_F(sdl_window, keys_text_clicks_and_motion_reach_the_game) {
     EXPECT_EQ(middle, 1);
 
     // F11 and Alt+Enter switch full screen and never reach the game.
-    auto full = [&] { return (SDL_GetWindowFlags(b.screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    auto full = [&] { return sdl::full_screen(b.screen); };
     xdo("key --window " + id + " F11");
     settle(b, full);
     EXPECT_TRUE(full());

@@ -9,8 +9,10 @@
 
 #include "gfx/wrap.h"
 #include "platform/display.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "quiz/question_bank.h"
+#include "quiz/stage_layout.h"
 #include "tools/pack/game_text.h"
 
 namespace {
@@ -50,7 +52,7 @@ std::string normal_form(const std::string& s) {
     return out;
 }
 
-void check_text(const source_line& l, std::vector<problem>& problems) {
+void check_text(const source_line& l, bool own_columns, std::vector<problem>& problems) {
     // Each character the fonts cannot draw, once a line, at its column.
     std::unordered_set<long> told;
     int column = 0;
@@ -58,7 +60,7 @@ void check_text(const source_line& l, std::vector<problem>& problems) {
         std::size_t from = at;
         long c = next_code_point(l.text, at);
         ++column;
-        if (c >= 32 && c <= 126) continue;
+        if (c >= first_glyph && c <= last_glyph) continue;
         if (!told.insert(c).second) continue;
         if (c < 0) {
             char what[120];
@@ -69,9 +71,9 @@ void check_text(const source_line& l, std::vector<problem>& problems) {
         }
         std::string one;
         append_utf8(one, static_cast<char32_t>(c));
-        std::string plain = c > 126 ? plain_form(one) : one;
+        std::string plain = c > last_glyph ? plain_form(one) : one;
         bool has_plain = plain != one && std::all_of(plain.begin(), plain.end(), [](char p) {
-            return static_cast<unsigned char>(p) >= 32 && static_cast<unsigned char>(p) <= 126;
+            return drawable(static_cast<unsigned char>(p));
         });
         std::string advice = !has_plain        ? ": it has no plain form that the fonts can draw"
                              : plain.empty()   ? ": leave it out"
@@ -87,7 +89,7 @@ void check_text(const source_line& l, std::vector<problem>& problems) {
             error(problems, l,
                   "word " + quoted(l.text.substr(at, end - at)) + " is " + std::to_string(end - at) +
                       " characters long; a window takes words of at most " + std::to_string(longest_word),
-                  reason::long_word, l.column > 0 ? 0 : static_cast<int>(at) + 1);
+                  reason::long_word, own_columns ? static_cast<int>(at) + 1 : 0);
         at = end + 1;
     }
 }
@@ -126,8 +128,8 @@ void check_structure(const pack& p, std::vector<problem>& problems) {
     }
 }
 
-void check_block_content(const block& b, std::vector<problem>& problems) {
-    for (const source_line& l : b.lines) check_text(l, problems);
+void check_block_content(const block& b, std::vector<problem>& problems, bool own_columns) {
+    for (const source_line& l : b.lines) check_text(l, own_columns, problems);
     for (std::size_t a = 2; a < b.lines.size(); ++a)
         for (std::size_t e = 1; e < a; ++e)
             if (normal_form(b.lines[a].text) == normal_form(b.lines[e].text)) {
@@ -406,9 +408,10 @@ void layout_checker::check(const block& b, std::vector<problem>& problems) const
     setusercharsize(window_text_scale, 100, window_text_scale, 100);
     for (std::size_t i = 0; i < b.lines.size(); ++i) {
         if (i == 0)
-            check_fit(b.lines[i], "the question", 610, 100, depth, problems);
+            check_fit(b.lines[i], "the question", question_window.width, question_window.height, depth, problems);
         else
-            check_fit(b.lines[i], (std::string("the ") + line_name(i)).c_str(), 470, 50, depth, problems);
+            check_fit(b.lines[i], (std::string("the ") + line_name(i)).c_str(), answer_window(0).width,
+                      answer_window(0).height, depth, problems);
     }
 }
 

@@ -15,8 +15,9 @@ void check_block_structure(const block& b, std::vector<problem>& problems);
 void check_content(const pack& p, std::vector<problem>& problems);
 void check_stages(const pack& p, std::vector<problem>& problems);
 // Characters the fonts cannot draw, words longer than a window's word
-// buffer, answers given twice.
-void check_block_content(const block& b, std::vector<problem>& problems);
+// buffer, answers given twice. With `own_columns` the texts are lines of our
+// source and a finding names its column in them; else the place of the text.
+void check_block_content(const block& b, std::vector<problem>& problems, bool own_columns = true);
 
 // Warnings: a right answer offered as an answer of another question of the
 // same stage, and a question that nearly copies an earlier one anywhere in

@@ -10,6 +10,7 @@ std::vector<std::vector<csv_field>> read_csv(std::string_view bytes, std::vector
     std::vector<std::vector<csv_field>> records;
     std::vector<csv_field> record;
     int line = 1;
+    std::size_t line_start = 0;
     std::size_t at = 0;
     auto line_end = [&](std::size_t i) { return bytes[i] == '\n' || bytes[i] == '\r'; };
     // Takes the line end at `at`: LF, CR LF or a lone CR.
@@ -17,10 +18,12 @@ std::vector<std::vector<csv_field>> read_csv(std::string_view bytes, std::vector
         if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
         ++at;
         ++line;
+        line_start = at;
     };
     while (at < bytes.size()) {
         csv_field f;
         f.line = line;
+        f.column = static_cast<int>(at - line_start) + 1;
         if (bytes[at] == '"') {
             ++at;
             bool closed = false;
@@ -113,7 +116,12 @@ std::string key_of(std::string_view s) {
 }
 
 // What each column of the header is.
-enum column : int { question, correct, option_1, option_2, option_3, option_4, wrong_1, wrong_2, wrong_3, stage_c, columns };
+enum column : int {
+    question, correct,
+    option_1, option_2, option_3, option_4,
+    wrong_1, wrong_2, wrong_3,
+    stage_c, columns
+};
 
 int column_of(const std::string& k) {
     if (k == "question" || k == "prompt" || k == "questiontext") return question;
@@ -169,7 +177,9 @@ pack import_csv(std::string_view bytes, const std::string& name, std::vector<pro
     bool with_wrong = where[wrong_1] >= 0 && where[wrong_2] >= 0 && where[wrong_3] >= 0;
     bool with_options = where[option_1] >= 0 && where[option_2] >= 0 && where[option_3] >= 0 && where[option_4] >= 0;
     if (where[question] < 0 || where[correct] < 0 || (!with_wrong && !with_options)) {
-        std::string missing = where[question] < 0 ? "no question column" : where[correct] < 0 ? "no column 'correct' (or answer)" : "no wrong answers or four options";
+        std::string missing = where[question] < 0  ? "no question column"
+                              : where[correct] < 0 ? "no column 'correct' (or answer)"
+                                                   : "no wrong answers or four options";
         problems.push_back({header.front().line, false, "the header names " + missing + ": " + layouts});
         return b.p;
     }
@@ -194,7 +204,7 @@ pack import_csv(std::string_view bytes, const std::string& name, std::vector<pro
         }
         auto field = [&](int c) {
             const csv_field& f = record[static_cast<std::size_t>(where[c])];
-            return imported_text{f.text, f.line, 0};
+            return imported_text{f.text, f.line, f.column};
         };
         imported_question q;
         q.q = field(question);

@@ -13,7 +13,7 @@
 
 struct csv_field {
     std::string text;
-    int line = 0;  // where the field starts
+    int line = 0, column = 0;  // where the field starts
 };
 
 // The records of a CSV text: fields separated by commas, records by CR LF or

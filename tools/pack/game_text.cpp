@@ -1,4 +1,5 @@
 #include "tools/pack/game_text.h"
+#include "platform/font.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
@@ -73,7 +74,7 @@ icu::Transliterator* to_plain() {
 
 bool ascii(std::string_view s) {
     for (char c : s)
-        if (static_cast<unsigned char>(c) > 126) return false;
+        if (static_cast<unsigned char>(c) > last_glyph) return false;
     return true;
 }
 
@@ -82,7 +83,8 @@ bool ascii(std::string_view s) {
 std::string plain_form(std::string_view utf8) {
     icu::Transliterator* t = to_plain();
     if (ascii(utf8) || !t) return std::string(utf8);
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     t->transliterate(s);
     std::string out;
     s.toUTF8String(out);
@@ -92,7 +94,7 @@ std::string plain_form(std::string_view utf8) {
 std::string named_character(long c) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(c));
-    if (c < 0xA0 && (c < 32 || c > 126)) return std::string("control character (") + code + ")";
+    if (c < 0xA0 && (c < first_glyph || c > last_glyph)) return std::string("control character (") + code + ")";
     std::string shown;
     append_utf8(shown, static_cast<char32_t>(c));
     return "'" + shown + "' (" + code + ")";
@@ -137,7 +139,7 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
             add(' ');
         } else if (c == '\t') {
             add(' ');
-        } else if (c >= 32 && c <= 126) {
+        } else if (c >= first_glyph && c <= last_glyph) {
             add(static_cast<char>(c));
         } else {
             if (undrawable.insert(c).second)

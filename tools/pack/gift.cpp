@@ -72,11 +72,14 @@ struct item {
     std::vector<std::size_t> starts;  // where each line starts in `text`
     std::vector<int> numbers;         // and its number in the file
 
-    int line_at(std::size_t offset) const {
+    // Which of the lines `offset` is on.
+    std::size_t line_index(std::size_t offset) const {
         std::size_t i =
             static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
-        return numbers[i == 0 ? 0 : i - 1];
+        return i == 0 ? 0 : i - 1;
     }
+    int line_at(std::size_t offset) const { return numbers[line_index(offset)]; }
+    int column_at(std::size_t offset) const { return static_cast<int>(offset - starts[line_index(offset)]) + 1; }
 
     // The first of `chars` from `from` up to `to` that no backslash escapes.
     std::size_t find(std::string_view chars, std::size_t from, std::size_t to = std::string::npos) const {
@@ -180,7 +183,8 @@ public:
         }
         if (t[first] != '=' && t[first] != '~') {
             std::string word = upper(trimmed(inside.substr(0, std::min(inside.find('#'), inside.size()))));
-            if (word == "T" || word == "F" || word == "TRUE" || word == "FALSE") return other_type(line, "a true/false question");
+            if (word == "T" || word == "F" || word == "TRUE" || word == "FALSE")
+                return other_type(line, "a true/false question");
             return skip(line, reason::damaged, "text before the first answer: answers start with '=' or '~'");
         }
         if (it.find_text("->", first, end) != std::string::npos) return other_type(line, "a matching question");
@@ -239,11 +243,12 @@ public:
         // A missing-word question: the answers fill the gap.
         if (!after.empty()) q = std::string(trimmed(q)) + " _____ " + plain(after);
         imported_question iq;
-        iq.q = {q, line, 0};
+        iq.q = {q, line, it.column_at(pos)};
         int w = 0;
         for (const answer& a : answers) {
-            imported_text text{plain(std::string_view(t).substr(a.from, a.to - a.from)),
-                               it.line_at(it.skip_space(a.from, a.to)), 0};
+            std::size_t start = it.skip_space(a.from, a.to);
+            imported_text text{plain(std::string_view(t).substr(a.from, a.to - a.from)), it.line_at(start),
+                               it.column_at(start)};
             if (a.weight >= 100)
                 iq.correct = text;
             else

@@ -1,11 +1,13 @@
 // marvolan-pack: makes the game's question file from its source or from the
 // formats quiz authors use, checks it, previews it, plays it and writes it
 // back out.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,7 +94,7 @@ std::string summary(const std::string& file, const input& in) {
     std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
-    if (in.f != format::marvolan && in.f != format::qse) s += "; " + taken_summary(in.p, in.problems);
+    if (in.f != format::marvolan && in.f != format::qse) s += "; " + skipped_summary(in.problems);
     return s;
 }
 
@@ -134,8 +136,9 @@ int prepare(const reading& r, input& in) {
         read_pack(bytes, in.f, o, in.p, in.problems);
     }
     offscreen screen_for_layout;
-    examine(in.f != format::marvolan && in.f != format::qse, in.p, take_options{r.per_stage, r.seed}, in.problems);
-    if (question_count(in.p) == 0 && count(in.problems, false) == 0)
+    bool imported = in.f != format::marvolan && in.f != format::qse;
+    examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
+    if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
         in.problems.push_back({0, false, std::string("no question in the file, read as ") + format_title(in.f), 0});
     if (r.strict)
         for (problem& p : in.problems) p.warning = false;
@@ -217,9 +220,21 @@ int run_program(const std::vector<std::string>& args) {
         std::fprintf(stderr, "marvolan-pack: cannot start %s\n", argv[0]);
         ::_exit(127);
     }
+    // Ctrl+C is the game's to take; this tool stays to clear up after it.
+    struct sigaction ignore {}, old_int{}, old_quit{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
     int status = 0;
+    int result = 0;
     while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) {
+            result = -1;
+            break;
+        }
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
+    if (result < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -233,7 +248,7 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
         ->check(CLI::IsMember({"difficulty", "category"}));
     c->add_option("--encoding", r.encoding, "Open Trivia DB texts: auto (the default), html, url3986, legacy, base64")
         ->check(CLI::IsMember({"auto", "html", "url3986", "legacy", "base64"}));
-    c->add_option("--per-stage", r.per_stage, "keep a choice of N questions of each stage of an imported pack")
+    c->add_option("--per-stage", r.per_stage, "keep a reproducible choice of N questions of each stage")
         ->check(CLI::Range(1, max_questions));
     c->add_option("--seed", r.seed, "the seed of that choice (0)");
     c->add_flag("--strict", r.strict, "every warning is an error");
@@ -269,7 +284,9 @@ int main(int argc, char** argv) {
 
     CLI::App* export_cmd = app.add_subcommand("export", "write a pack as GIFT, Aiken or CSV");
     add_reading(export_cmd, r);
-    export_cmd->add_option("--to", to, "gift, aiken or csv")->required()->check(CLI::IsMember({"gift", "aiken", "csv"}));
+    export_cmd->add_option("--to", to, "gift, aiken or csv")
+        ->required()
+        ->check(CLI::IsMember({"gift", "aiken", "csv"}));
     export_cmd->add_option("-o", out, "the file to write (standard output without it)");
 
     CLI::App* unpack = app.add_subcommand("unpack", "give back the source of a question file, exactly");

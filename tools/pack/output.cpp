@@ -17,8 +17,14 @@ std::string directory_of(const std::string& path) {
     return dir.empty() ? "." : dir.string();
 }
 
-// A file as created by an ordinary open: 0666 less the umask (mkstemp's is 0600).
-void usual_mode(int fd) {
+// The mode of the file it replaces, or of one made by an ordinary open:
+// 0666 less the umask (mkstemp's is 0600).
+void usual_mode(int fd, const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fchmod(fd, st.st_mode & 07777);
+        return;
+    }
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
@@ -30,7 +36,7 @@ int make_beside(const std::string& path, std::string& name) {
     buffer.push_back('\0');
     int fd = ::mkstemp(buffer.data());
     if (fd < 0) return -1;
-    usual_mode(fd);
+    usual_mode(fd, path);
     name = buffer.data();
     return fd;
 }

@@ -40,7 +40,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
         for (block& b : s.blocks) {
             std::vector<problem> found;
             check_block_structure(b, found);
-            check_block_content(b, found);
+            check_block_content(b, found, false);
             layout.check(b, found);
             auto first = std::find_if(found.begin(), found.end(), [](const problem& f) { return !f.warning; });
             if (first == found.end()) {
@@ -76,7 +76,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
             problems.push_back({s.title.number, true,
                                 "stage '" + s.name + "' has " + std::to_string(playable.size()) +
                                     " questions; the game loads " + std::to_string(most) + " a stage: made " +
-                                    std::to_string(parts) + " stages of it",
+                                    std::to_string(parts) + " stages of it (--per-stage N keeps a choice instead)",
                                 s.title.column});
         } else {
             s.blocks = std::move(playable);
@@ -88,6 +88,14 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
 
 void examine(bool imported, pack& p, const take_options& o, std::vector<problem>& problems) {
     if (!imported) {
+        if (o.per_stage > 0)
+            for (stage& s : p.stages)
+                if (s.blocks.size() > static_cast<std::size_t>(o.per_stage)) {
+                    std::vector<block> chosen;
+                    for (std::size_t i : choose(s.blocks.size(), static_cast<std::size_t>(o.per_stage), o.seed))
+                        chosen.push_back(std::move(s.blocks[i]));
+                    s.blocks = std::move(chosen);
+                }
         check_structure(p, problems);
         check_content(p, problems);
         check_layout(p, problems);
@@ -98,7 +106,7 @@ void examine(bool imported, pack& p, const take_options& o, std::vector<problem>
     check_duplicates(p, problems);
 }
 
-std::string taken_summary(const pack& p, const std::vector<problem>& problems) {
+std::string skipped_summary(const std::vector<problem>& problems) {
     int by_reason[reasons] = {};
     int skipped_count = 0;
     for (const problem& pr : problems)
@@ -106,7 +114,6 @@ std::string taken_summary(const pack& p, const std::vector<problem>& problems) {
             ++by_reason[static_cast<int>(pr.why)];
             ++skipped_count;
         }
-    (void)p;
     if (skipped_count == 0) return "none skipped";
     std::string out = std::to_string(skipped_count) + " skipped: ";
     bool first = true;

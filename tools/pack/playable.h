@@ -19,12 +19,13 @@ struct take_options {
 void keep_playable(pack& p, const take_options& o, std::vector<problem>& problems);
 
 // Everything check finds. Our own source (or a question file) is checked
-// whole; an imported pack keeps what can be played (see keep_playable).
+// whole, after the choice of `per_stage` when there is one; an imported pack
+// keeps what can be played (see keep_playable).
 // Needs the graphics screen open.
 void examine(bool imported, pack& p, const take_options& o, std::vector<problem>& problems);
 
 // The questions left out, by reason: "31 skipped: 20 other question types,
 // 11 a character with no plain form", or "none skipped".
-std::string taken_summary(const pack& p, const std::vector<problem>& problems);
+std::string skipped_summary(const std::vector<problem>& problems);
 
 std::size_t question_count(const pack& p);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "gfx/win.h"
+#include "platform/font.h"
 #include "platform/headless/headless.h"
 #include "quiz/game_state.h"
 #include "quiz/stage.h"
@@ -29,7 +30,7 @@ std::string html(const std::string& s) {
         case '"': out += "&quot;"; break;
         default:
             // Bytes the fonts cannot draw are shown by their value.
-            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
+            if (!drawable(static_cast<unsigned char>(c))) {
                 char code[16];
                 std::snprintf(code, sizeof code, "&lt;%02X&gt;", static_cast<unsigned char>(c));
                 out += code;
@@ -172,7 +173,8 @@ bool write_preview(const pack& p, const std::string& source_name, const std::vec
         std::string file = entry.path().filename().string();
         if (file.size() > 5 && file[0] == 'q' && file.compare(file.size() - 4, 4, ".png") == 0 &&
             file.find_first_not_of("0123456789", 1) == file.size() - 4 &&
-            std::none_of(drawn.begin(), drawn.end(), [&](const auto& d) { return std::filesystem::path(d.second).filename() == file; }))
+            std::none_of(drawn.begin(), drawn.end(),
+                         [&](const auto& d) { return std::filesystem::path(d.second).filename() == file; }))
             stale.push_back(entry.path());
     }
     for (const std::filesystem::path& old : stale) std::filesystem::remove(old, ec);

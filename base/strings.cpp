@@ -1,4 +1,4 @@
-#include "shell/strings.h"
+#include "base/strings.h"
 
 const char* const copyright = "Copyright (c) 2026 the Marvolan developers. ";
 const char* const version = "Version 1.1";

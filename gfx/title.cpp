@@ -1,8 +1,8 @@
-#include "shell/title.h"
+#include "gfx/title.h"
 
+#include "base/strings.h"
 #include "gfx/colours.h"
 #include "platform/graphics.h"
-#include "shell/strings.h"
 
 void draw_title() {
     settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);

@@ -1,10 +1,7 @@
-#include "shell/timing.h"
+#include "base/timing.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
-#include "gfx/screen.h"
 #include "platform/runtime.h"
 #include "platform/tick_clock.h"
 
@@ -22,11 +19,3 @@ float jtrand(float upto) {
 }
 
 void randomize() { rt::srand(static_cast<unsigned>(rt::time()) & 0xFFFFu); }
-
-void check_alloc(const void* ptr) {
-    if (ptr) return;
-    close_screen();
-    std::fputs("check_alloc() Not enough memory.\n", stderr);
-    std::fprintf(stderr, "\t Stack available = %u\t Heap left = %lu\n", rt::stackavail(), rt::farcoreleft());
-    std::exit(5);
-}
