@@ -178,10 +178,9 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
         } else if (screen.window && left > final_sleep_us) {
             // Wake a little early and finish with one short plain sleep.
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>((left - final_sleep_us + 1000) / 1000))) {
-                x_touched = true;  // others may be queued behind it
-                if (handle(e) && wake_on_input) return;
-            }
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((left - final_sleep_us + 1000) / 1000)) && handle(e) &&
+                wake_on_input)
+                return;
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(left));
         }
