@@ -106,7 +106,8 @@ std::string make_aiken() {
             continue;
         }
         int right = n % 4;
-        for (int c = 0, w = 0; c < 4; ++c) out += std::string(1, static_cast<char>('A' + c)) + ") " + (c == right ? q.right : q.wrong[w++]) + "\n";
+        for (int c = 0, w = 0; c < 4; ++c)
+            out += std::string(1, static_cast<char>('A' + c)) + ") " + (c == right ? q.right : q.wrong[w++]) + "\n";
         out += "ANSWER: " + std::string(1, static_cast<char>('A' + right)) + "\n\n";
     }
     return out;
@@ -124,7 +125,8 @@ std::string make_opentdb() {
         if (q.true_false)
             out += "\"False\"";
         else
-            out += "\"" + json_text(q.wrong[0]) + "\",\"" + json_text(q.wrong[1]) + "\",\"" + json_text(q.wrong[2]) + "\"";
+            out +=
+                "\"" + json_text(q.wrong[0]) + "\",\"" + json_text(q.wrong[1]) + "\",\"" + json_text(q.wrong[2]) + "\"";
         out += "]}";
     }
     return out + "]}";
@@ -136,7 +138,8 @@ std::string make_csv() {
         question q = make(n);
         out += std::to_string(n) + "," + csv_field(q.q) + ",";
         int right = n % 4;
-        for (int c = 0, w = 0; c < 4; ++c) out += csv_field(c == right ? q.right : q.true_false ? "" : q.wrong[w++]) + ",";
+        for (int c = 0, w = 0; c < 4; ++c)
+            out += csv_field(c == right ? q.right : q.true_false ? "" : q.wrong[w++]) + ",";
         out += std::string(1, static_cast<char>('A' + right)) + ",Part " + std::to_string(n / 2000 + 1) + "\r\n";
     }
     return out;

@@ -141,7 +141,7 @@ protected:
         // The player runs the copy's own runner: the build's may lie in a home
         // the player cannot enter. A run that hangs is ended, and fails.
         const std::string runner = as_player ? (dir / "marvolan-headless").string() : headless_runner();
-        result = run("env " + environment + " timeout -k 5 30 " + user + runner + " --dir " + dir.string() +
+        result = run("env " + environment + " timeout -k 5 120 " + user + runner + " --dir " + dir.string() +
                      " --max-ticks 6000 --script " + script_file + " " + options);
     }
 

@@ -258,7 +258,8 @@ TEST(formats, check_reports_in_the_form_compilers_use) {
         for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], finding)) << lines[i];
         EXPECT_TRUE(std::regex_match(
             lines.back(),
-            std::regex(".+: [0-9]+ stages, [0-9]+ questions: [0-9]+ errors?, [0-9]+ warnings?; (none|[0-9]+) skipped.*")))
+            std::regex(
+                ".+: [0-9]+ stages, [0-9]+ questions: [0-9]+ errors?, [0-9]+ warnings?; (none|[0-9]+) skipped.*")))
             << lines.back();
     }
 

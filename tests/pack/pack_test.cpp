@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/" + name;
+}
 
 }  // namespace
 

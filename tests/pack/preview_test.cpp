@@ -63,7 +63,8 @@ TEST(preview, is_what_the_game_shows_once_the_answers_are_written) {
     std::string script = written("script",
                                  "300 key Return\n400 key Return\n600 shot turn.png\n610 key Escape\n"
                                  "700 key Escape\n800 key Escape\n900 key Escape\n1000 close\n");
-    run_result g = run("cd " + dir.string() + " && " + headless_runner() + " --dir . --max-ticks 3000 --script " + script);
+    run_result g =
+        run("cd " + dir.string() + " && " + headless_runner() + " --dir . --max-ticks 3000 --script " + script);
     ASSERT_EQ(g.code, 0) << g.err;
     picture_file game, shown;
     ASSERT_TRUE(game.read((dir / "turn.png").string()));

@@ -249,9 +249,10 @@ TEST(real_world, play_builds_a_directory_of_its_own_and_runs_the_game_there) {
     fs::path shots = temp("shots");
     fs::create_directories(shots);
     // Start a game, take a picture of its first turn, and leave.
-    std::string script = written("play.script", "300 key Return\n400 key Return\n600 shot " + (shots / "turn.png").string() +
-                                                    "\n610 key Escape\n700 key Escape\n800 key Escape\n900 key Escape\n"
-                                                    "1000 close\n");
+    std::string script =
+        written("play.script", "300 key Return\n400 key Return\n600 shot " + (shots / "turn.png").string() +
+                                   "\n610 key Escape\n700 key Escape\n800 key Escape\n900 key Escape\n"
+                                   "1000 close\n");
     std::vector<fs::path> before;
     fs::path parent = fs::path(game_dir()).parent_path();
     for (const auto& e : fs::directory_iterator(parent)) before.push_back(e.path());

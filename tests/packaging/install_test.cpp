@@ -1,6 +1,6 @@
 // `cmake --install` of the build: exactly the named files, whatever else the
-// build directory holds; commands that find their data through a link; the
-// stock score table, and a player's table kept on a second install.
+// build directory holds; commands that find their data through a link; valid
+// metainfo; the stock score table, and a player's table kept on a second install.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -54,7 +54,7 @@ TEST(install, a_dirty_build_installs_exactly_the_named_files) {
     fs::remove_all(prefix);
 }
 
-TEST(install, commands_are_relative_links_that_run_the_programs_with_their_data) {
+TEST(install, commands_are_relative_links_that_run_the_programs_with_their_data_and_metainfo_is_valid) {
     const fs::path build = fs::path(game_dir()).parent_path();
     const fs::path prefix = fs::path(::testing::TempDir()) / ("install_run_" + std::to_string(::getpid()));
     fs::remove_all(prefix);
@@ -67,13 +67,17 @@ TEST(install, commands_are_relative_links_that_run_the_programs_with_their_data)
         EXPECT_TRUE(fs::read_symlink(link).is_relative()) << name;
         EXPECT_TRUE(fs::equivalent(link, prefix / "lib/marvolan" / name)) << name;
     }
+    // The metainfo with the menu entry and icons it names, as installed.
+    run_result r = run("appstreamcli validate-tree --no-net " + prefix.string());
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+
     // Moved elsewhere, the install still works: the links are relative, the
     // programs find their directory through their own real path.
     const fs::path moved = prefix.string() + "_moved";
     fs::remove_all(moved);
     fs::rename(prefix, moved);
     std::ofstream(moved / "menu.script") << "300 shot menu.png\n320 key Escape\n";
-    run_result r = run("cd " + moved.string() + " && bin/marvolan-headless --script menu.script");
+    r = run("cd " + moved.string() + " && bin/marvolan-headless --script menu.script");
     ASSERT_EQ(r.code, 0) << r.err;
     shot menu;
     EXPECT_TRUE(menu.read(moved / "menu.png"));

@@ -57,7 +57,8 @@ pack import_aiken(std::string_view bytes, const std::string& name, std::vector<p
             bool abcd = choices.size() == 4;
             for (std::size_t c = 0; abcd && c < 4; ++c) abcd = choices[c].letter == "ABCD"[c];
             if (!abcd) {
-                drop(reason::answer_count, std::to_string(choices.size()) + " choices; the game asks four, lettered A to D");
+                drop(reason::answer_count,
+                     std::to_string(choices.size()) + " choices; the game asks four, lettered A to D");
             } else if (letter < 'A' || letter > 'D') {
                 drop(reason::damaged, "the ANSWER line names no choice A to D");
             } else {
@@ -91,7 +92,8 @@ pack import_aiken(std::string_view bytes, const std::string& name, std::vector<p
         choices.clear();
         open = true;
     }
-    if (open) drop(reason::damaged, choices.empty() ? "no choices and no ANSWER line" : "no ANSWER line after its choices");
+    if (open)
+        drop(reason::damaged, choices.empty() ? "no choices and no ANSWER line" : "no ANSWER line after its choices");
     return builder.p;
 }
 

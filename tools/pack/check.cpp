@@ -12,8 +12,8 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "quiz/question_bank.h"
-#include "tools/pack/game_text.h"
 #include "quiz/stage_layout.h"
+#include "tools/pack/game_text.h"
 
 namespace {
 

@@ -116,7 +116,12 @@ std::string key_of(std::string_view s) {
 }
 
 // What each column of the header is.
-enum column : int { question, correct, option_1, option_2, option_3, option_4, wrong_1, wrong_2, wrong_3, stage_c, columns };
+enum column : int {
+    question, correct,
+    option_1, option_2, option_3, option_4,
+    wrong_1, wrong_2, wrong_3,
+    stage_c, columns
+};
 
 int column_of(const std::string& k) {
     if (k == "question" || k == "prompt" || k == "questiontext") return question;
@@ -172,7 +177,9 @@ pack import_csv(std::string_view bytes, const std::string& name, std::vector<pro
     bool with_wrong = where[wrong_1] >= 0 && where[wrong_2] >= 0 && where[wrong_3] >= 0;
     bool with_options = where[option_1] >= 0 && where[option_2] >= 0 && where[option_3] >= 0 && where[option_4] >= 0;
     if (where[question] < 0 || where[correct] < 0 || (!with_wrong && !with_options)) {
-        std::string missing = where[question] < 0 ? "no question column" : where[correct] < 0 ? "no column 'correct' (or answer)" : "no wrong answers or four options";
+        std::string missing = where[question] < 0  ? "no question column"
+                              : where[correct] < 0 ? "no column 'correct' (or answer)"
+                                                   : "no wrong answers or four options";
         problems.push_back({header.front().line, false, "the header names " + missing + ": " + layouts});
         return b.p;
     }

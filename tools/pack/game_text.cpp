@@ -83,7 +83,8 @@ bool ascii(std::string_view s) {
 std::string plain_form(std::string_view utf8) {
     icu::Transliterator* t = to_plain();
     if (ascii(utf8) || !t) return std::string(utf8);
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     t->transliterate(s);
     std::string out;
     s.toUTF8String(out);

@@ -183,7 +183,8 @@ public:
         }
         if (t[first] != '=' && t[first] != '~') {
             std::string word = upper(trimmed(inside.substr(0, std::min(inside.find('#'), inside.size()))));
-            if (word == "T" || word == "F" || word == "TRUE" || word == "FALSE") return other_type(line, "a true/false question");
+            if (word == "T" || word == "F" || word == "TRUE" || word == "FALSE")
+                return other_type(line, "a true/false question");
             return skip(line, reason::damaged, "text before the first answer: answers start with '=' or '~'");
         }
         if (it.find_text("->", first, end) != std::string::npos) return other_type(line, "a matching question");

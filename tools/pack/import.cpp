@@ -35,17 +35,21 @@ void pack_builder::add(const std::string& key, const imported_text& name, const 
     if (at == keys.end()) {
         keys.push_back(key);
         stage s;
-        std::vector<problem> name_found;
-        s.name = trimmed(name.text).empty() ? std::string()
-                                            : game_text(name.text, name.line, name.column, "the stage name", name_found);
-        // A name the game cannot show is replaced by the one it gives the stage.
-        bool unplayable =
-            std::any_of(name_found.begin(), name_found.end(), [](const problem& f) { return !f.warning; });
-        if (s.name.empty() || unplayable)
-            s.name = fallback_name.empty() ? stage_name(static_cast<int>(keys.size())) : fallback_name;
-        if (unplayable)
-            problems.push_back({name.line, true, "the stage name has what the game cannot show: called '" + s.name +
-                                                     "' instead",
+        // The format's name for the stage, else the file's, else the game's; the
+        // first the game can show.
+        bool replaced = false;
+        for (const std::string& candidate : {std::string(trimmed(name.text)), fallback_name}) {
+            if (candidate.empty()) continue;
+            std::vector<problem> name_found;
+            s.name = game_text(candidate, name.line, name.column, "the stage name", name_found);
+            if (std::none_of(name_found.begin(), name_found.end(), [](const problem& f) { return !f.warning; })) break;
+            s.name.clear();
+            replaced = true;
+        }
+        if (s.name.empty()) s.name = stage_name(static_cast<int>(keys.size()));
+        if (replaced)
+            problems.push_back({name.line, true,
+                                "the stage name has what the game cannot show: called '" + s.name + "' instead",
                                 name.column});
         s.title = {name.line, "# " + s.name, name.column};
         p.stages.push_back(s);

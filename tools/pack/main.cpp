@@ -284,7 +284,9 @@ int main(int argc, char** argv) {
 
     CLI::App* export_cmd = app.add_subcommand("export", "write a pack as GIFT, Aiken or CSV");
     add_reading(export_cmd, r);
-    export_cmd->add_option("--to", to, "gift, aiken or csv")->required()->check(CLI::IsMember({"gift", "aiken", "csv"}));
+    export_cmd->add_option("--to", to, "gift, aiken or csv")
+        ->required()
+        ->check(CLI::IsMember({"gift", "aiken", "csv"}));
     export_cmd->add_option("-o", out, "the file to write (standard output without it)");
 
     CLI::App* unpack = app.add_subcommand("unpack", "give back the source of a question file, exactly");

@@ -173,7 +173,8 @@ bool write_preview(const pack& p, const std::string& source_name, const std::vec
         std::string file = entry.path().filename().string();
         if (file.size() > 5 && file[0] == 'q' && file.compare(file.size() - 4, 4, ".png") == 0 &&
             file.find_first_not_of("0123456789", 1) == file.size() - 4 &&
-            std::none_of(drawn.begin(), drawn.end(), [&](const auto& d) { return std::filesystem::path(d.second).filename() == file; }))
+            std::none_of(drawn.begin(), drawn.end(),
+                         [&](const auto& d) { return std::filesystem::path(d.second).filename() == file; }))
             stale.push_back(entry.path());
     }
     for (const std::filesystem::path& old : stale) std::filesystem::remove(old, ec);
