@@ -207,6 +207,7 @@ bool backend::handle(const SDL_Event& e) {
         shut_down();
         std::exit(0);
     case SDL_WINDOWEVENT:
+        x_touched = true;  // what follows may ask the display for sizes and modes
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             shut_down();
@@ -228,7 +229,10 @@ bool backend::handle(const SDL_Event& e) {
         return false;
     case SDL_KEYDOWN: {
         key_action k = key_for(e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
-        if (k.kind == key_action::toggle_fullscreen) toggle_fullscreen(screen);
+        if (k.kind == key_action::toggle_fullscreen) {
+            toggle_fullscreen(screen);
+            x_touched = true;
+        }
         if (k.kind != key_action::keystroke) return false;
         stats_key(e.key.timestamp);
         keyboard::push(k.ascii, k.scan);
@@ -313,6 +317,7 @@ bool backend::pad_event(const SDL_Event& e) {
 }
 
 void backend::motion(int xrel, int yrel) {
+    x_touched = true;  // the window's surface may be remade after a resize
     int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
     SDL_GetWindowSize(screen.window, &win_w, &win_h);
     if (!output_size(screen, out_w, out_h)) return;

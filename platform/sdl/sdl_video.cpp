@@ -176,15 +176,20 @@ bool palette_changed(video& v) {
     return true;
 }
 
-// Fits the frame to an output of w x h pixels; true when it must be drawn
-// whole: its area or the palette changed.
-bool fit(video& v, int w, int h) {
+// Fits the frame to an output of w x h pixels, drawn at most max_w x max_h
+// (0: no limit) and stretched by the renderer beyond; true when it must be
+// drawn whole: its area, its drawn size or the palette changed.
+bool fit(video& v, int w, int h, int max_w = 0, int max_h = 0) {
     bool colours = palette_changed(v);
     placement p = frame_placement(w, h);
-    if (p.w == v.area.w && p.h == v.area.h && p.x == v.area.x && p.y == v.area.y && !v.cols.first.empty())
-        return colours;
-    if (p.w != v.area.w || v.cols.first.empty()) v.cols = make_filter(display::width, p.w);
-    if (p.h != v.area.h || v.rows.first.empty()) v.rows = make_filter(display::height, p.h);
+    placement drawn = p;
+    if ((max_w > 0 && p.w > max_w) || (max_h > 0 && p.h > max_h))
+        drawn = frame_placement(max_w > 0 ? std::min(p.w, max_w) : p.w, max_h > 0 ? std::min(p.h, max_h) : p.h);
+    const int cols_w = static_cast<int>(v.cols.first.size()) - 1, rows_h = static_cast<int>(v.rows.first.size()) - 1;
+    bool same = p.w == v.area.w && p.h == v.area.h && p.x == v.area.x && p.y == v.area.y;
+    if (same && drawn.w == cols_w && drawn.h == rows_h) return colours;
+    if (drawn.w != cols_w) v.cols = make_filter(display::width, drawn.w);
+    if (drawn.h != rows_h) v.rows = make_filter(display::height, drawn.h);
     v.area = p;
     return true;
 }
@@ -194,7 +199,7 @@ bool fit(video& v, int w, int h) {
 void rows_to_draw(const video& v, bool all, int top, int bottom, int& first, int& last) {
     if (all) {
         first = 0;
-        last = v.area.h - 1;
+        last = static_cast<int>(v.rows.first.size()) - 2;
     } else if (top <= bottom) {
         rows_touched(v.rows, top, bottom, first, last);
     } else {
@@ -236,21 +241,25 @@ void present_on_renderer(video& v, std::int64_t& uploaded_us) {
     display::take_dirty(top, bottom);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(v.renderer, &w, &h) != 0) return;
-    bool all = fit(v, w, h) || v.stale;
-    if (v.area.w <= 0 || v.area.h <= 0) return;
-    if (!v.texture || v.texture_w != v.area.w || v.texture_h != v.area.h) {
+    // A texture larger than the card takes is drawn at its largest and stretched.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(v.renderer, &info);
+    bool all = fit(v, w, h, info.max_texture_width, info.max_texture_height) || v.stale;
+    const int tw = static_cast<int>(v.cols.first.size()) - 1, th = static_cast<int>(v.rows.first.size()) - 1;
+    if (v.area.w <= 0 || v.area.h <= 0 || tw <= 0 || th <= 0) return;
+    if (!v.texture || v.texture_w != tw || v.texture_h != th) {
         if (v.texture) SDL_DestroyTexture(v.texture);
-        v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, v.area.w,
-                                      v.area.h);
-        v.texture_w = v.texture ? v.area.w : 0;
-        v.texture_h = v.texture ? v.area.h : 0;
+        v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+        if (v.texture) SDL_SetTextureScaleMode(v.texture, SDL_ScaleModeLinear);  // used only when stretched
+        v.texture_w = v.texture ? tw : 0;
+        v.texture_h = v.texture ? th : 0;
         all = true;
         if (!v.texture) return;
     }
     int first = 0, last = -1;
     rows_to_draw(v, all, top, bottom, first, last);
     if (first <= last) {
-        SDL_Rect band{0, first, v.area.w, last - first + 1};
+        SDL_Rect band{0, first, tw, last - first + 1};
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(v.texture, &band, &pixels, &pitch) == 0) {
