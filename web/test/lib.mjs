@@ -24,8 +24,9 @@ export const blue_grey = rgb(15, 15, 30), red = rgb(60, 0, 0), white = rgb(63, 6
 export const mid_green = rgb(0, 30, 0), light_grey = rgb(35, 35, 35);
 
 // Runs in the page: what the game's frame shows in a box, corners inclusive.
+// (A page of before the sharp scaling had the frame on the canvas itself.)
 function inspect([x0, y0, x1, y1, want]) {
-  const d = window.marvolan.frame.getContext('2d', { willReadFrequently: true })
+  const d = (window.marvolan.frame || document.getElementById('canvas')).getContext('2d', { willReadFrequently: true })
     .getImageData(x0, y0, x1 - x0 + 1, y1 - y0 + 1).data;
   let matching = 0, lit = 0, hash = 0;
   for (let i = 0; i < d.length; i += 4) {
