@@ -30,3 +30,7 @@ add_custom_target(native_tools
   BYPRODUCTS ${native_tool_files}
   COMMENT "Building the native data tools in ${MARVOLAN_NATIVE_TOOLS}"
   VERBATIM)
+
+# The page is downloaded: smaller code over the last few per cent of speed.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "" FORCE)

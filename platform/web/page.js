@@ -75,25 +75,25 @@ Module.marvolan = (function () {
     if (document.hidden) {
       if (hidden_since === null) hidden_since = performance.now();
       silence_now();
+      pads_rest();
     } else {
       if (hidden_since !== null) hidden_total += performance.now() - hidden_since;
       hidden_since = null;
       retune();
-      poll_gamepads();
+      pads_in_use();
     }
     if (sleeper) sleeper.arm();
   });
 
   // Keys as the BIOS gives them: [ascii, scan], ascii 0 for an extended key.
-  var named = {
-    Enter: [13, 28], Escape: [27, 1], Tab: [9, 15], Backspace: [8, 14],
-    ArrowUp: [0, 72], ArrowDown: [0, 80], ArrowLeft: [0, 75], ArrowRight: [0, 77],
-    Home: [0, 71], End: [0, 79], PageUp: [0, 73], PageDown: [0, 81], Insert: [0, 82], Delete: [0, 83],
-    F11: [0, 133], F12: [0, 134]
-  };
-  for (var f = 1; f <= 10; ++f) named['F' + f] = [0, 58 + f];
-
+  // The named keys come from the program's own table once it runs; a key not
+  // in it that is one printable character is that character.
+  var named = null;
   function bios_key(name) {
+    if (!named) {
+      if (typeof Module._marvolan_key_table !== 'function') return null;
+      named = JSON.parse(UTF8ToString(Module._marvolan_key_table()));
+    }
     if (named.hasOwnProperty(name)) return named[name];
     if (name.length === 1) {
       var c = name.charCodeAt(0);
@@ -183,9 +183,8 @@ Module.marvolan = (function () {
     if (p[0] >= 0 && p[0] < width && p[1] >= 0 && p[1] < height) queue([4, p[0], p[1]]);
   });
 
-  // Mouse: presses counted per button, motion in mickeys (8 per 8 pixels
-  // across, 16 per 8 pixels down), measured in game pixels.
-  var rest_x = 0, rest_y = 0;
+  // Mouse: presses counted per button, motion in mickeys by the program's
+  // own rule, from the page's pixels through the canvas's scale.
   canvas.addEventListener('pointerdown', function (e) {
     if (e.pointerType !== 'mouse') return;
     unlock_audio();
@@ -198,15 +197,13 @@ Module.marvolan = (function () {
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   canvas.addEventListener('pointermove', function (e) {
-    if (e.pointerType !== 'mouse') return;
-    var scale = canvas.getBoundingClientRect().width / width;
-    if (!(scale > 0)) return;
-    rest_x += (e.movementX || 0) / scale;
-    rest_y += (e.movementY || 0) / scale * 2;
-    var dx = Math.trunc(rest_x), dy = Math.trunc(rest_y);
+    if (e.pointerType !== 'mouse' || typeof Module._marvolan_mickeys !== 'function') return;
+    var shown = Math.round(canvas.getBoundingClientRect().width);
+    if (!(shown > 0)) return;
+    var r = Module._marvolan_mickeys(Math.round(e.movementX || 0), Math.round(e.movementY || 0),
+                                     width, shown, width, shown);
+    var dx = (r << 16) >> 16, dy = r >> 16;
     if (!dx && !dy) return;
-    rest_x -= dx;
-    rest_y -= dy;
     var last = events[events.length - 1];
     if (last && last[0] === 3) {
       last[1] += dx;
@@ -218,9 +215,14 @@ Module.marvolan = (function () {
 
   // Gamepads in the standard mapping: the pad and the left stick are the
   // arrows, A and Start Return, B Escape. Read 20 times a second while one is
-  // connected and the page is shown; a held direction repeats.
+  // connected and the page is shown; a held direction repeats. The browser
+  // polls its devices all the time a page listens for pads, so the page
+  // listens only while it is in use: from its start and from any input or
+  // showing, until a while has passed with none.
   var pad_buttons = { 0: 'Enter', 9: 'Enter', 1: 'Escape', 12: 'ArrowUp', 13: 'ArrowDown', 14: 'ArrowLeft', 15: 'ArrowRight' };
   var pad_held = {}, pad_timer = 0, pad_ms = 50, first_repeat_ms = 400, repeat_ms = 200;
+  var pad_rest_timer = 0, pads_rest_after_ms = 30000;
+  stats.pads_listening = false;
   function pad_state(pad) {
     var held = {};
     for (var b in pad_buttons)
@@ -235,7 +237,7 @@ Module.marvolan = (function () {
   function poll_gamepads() {
     clearTimeout(pad_timer);
     pad_timer = 0;
-    if (document.hidden || ended || !navigator.getGamepads) return;
+    if (document.hidden || ended || !stats.pads_listening || !navigator.getGamepads) return;
     var pads = navigator.getGamepads(), any = false, t = performance.now(), held = {};
     for (var i = 0; i < pads.length; ++i) {
       if (!pads[i] || !pads[i].connected) continue;
@@ -252,9 +254,32 @@ Module.marvolan = (function () {
       press(name);
     }
     for (var old in pad_held) if (!held[old]) delete pad_held[old];
+    if (Object.keys(held).length) pads_in_use();
     if (any) pad_timer = setTimeout(poll_gamepads, pad_ms);
   }
-  window.addEventListener('gamepadconnected', poll_gamepads);
+  function pads_in_use() {
+    if (ended || document.hidden) return;
+    if (!stats.pads_listening) {
+      stats.pads_listening = true;
+      window.addEventListener('gamepadconnected', poll_gamepads);
+      poll_gamepads();
+    }
+    clearTimeout(pad_rest_timer);
+    pad_rest_timer = setTimeout(pads_rest, pads_rest_after_ms);
+  }
+  function pads_rest() {
+    clearTimeout(pad_rest_timer);
+    clearTimeout(pad_timer);
+    pad_rest_timer = pad_timer = 0;
+    pad_held = {};
+    if (!stats.pads_listening) return;
+    stats.pads_listening = false;
+    window.removeEventListener('gamepadconnected', poll_gamepads);
+  }
+  ['keydown', 'pointerdown', 'pointermove', 'wheel'].forEach(function (kind) {
+    window.addEventListener(kind, pads_in_use, { passive: true });
+  });
+  pads_in_use();
 
   // The frame: converted by the program, put on the canvas at most once an
   // animation frame, scaled up by whole numbers into the canvas; the page
@@ -439,6 +464,7 @@ Module.marvolan = (function () {
     events.length = 0;
     wake = null;
     silence_now();
+    pads_rest();
     document.body.classList.add('ended');
   }
   Module.onExit = function (code) {

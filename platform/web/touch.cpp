@@ -18,7 +18,6 @@ constexpr int pass_x = 560, pass_y = 420;
 constexpr int answer_row_top = 180, pass_row_left = 530;
 
 constexpr unsigned char blue_grey = 6, dark_grey = 7;
-constexpr unsigned char key_up = 72, key_down = 80;
 
 int pixel(int x, int y) { return display::memory[y][x] & 15; }
 
@@ -91,12 +90,12 @@ touch_view look(const touch_sprites& s) {
 
 touch_keys keys_for_tap(const touch_view& v, int x, int y) {
     touch_keys k;
-    auto press = [&k](unsigned char ascii, unsigned char scan) { k.key[k.count++] = {ascii, scan}; };
+    auto press = [&k](const char* name) { k.key[k.count++] = keyboard::by_name(name).value_or(keyboard::keystroke{}); };
     int target = 0;
     switch (v.screen) {
     case touch_screen::other:
     case touch_screen::go:
-        press('\r', 28);
+        press("Return");
         return k;
     case touch_screen::busy:
     case touch_screen::initials:
@@ -111,9 +110,9 @@ touch_keys keys_for_tap(const touch_view& v, int x, int y) {
     }
     if (target < 1 || target > v.entries) return k;
     // Straight there, never round the wrap: the column's length may be unknown to the game's eye.
-    for (int e = v.entry; e < target; ++e) press(0, key_down);
-    for (int e = v.entry; e > target; --e) press(0, key_up);
-    press('\r', 28);
+    for (int e = v.entry; e < target; ++e) press("Down");
+    for (int e = v.entry; e > target; --e) press("Up");
+    press("Return");
     return k;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/key_names.h"
+
 namespace web {
 
 // A 50 x 50 sprite as the game draws it: colour 0 is transparent.
@@ -36,14 +38,11 @@ struct touch_sprites {
 
 touch_view look(const touch_sprites& s);
 
-// The keys for a tap at game pixel (x, y): scan codes and ASCII as the
-// keyboard buffer takes them; at most 5, none when the tap means nothing.
-struct touch_key {
-    unsigned char ascii, scan;
-};
+// The keys for a tap at game pixel (x, y), as the keyboard buffer takes
+// them; at most 5, none when the tap means nothing.
 struct touch_keys {
     int count = 0;
-    touch_key key[5]{};
+    keyboard::keystroke key[5]{};
 };
 touch_keys keys_for_tap(const touch_view& v, int x, int y);
 

@@ -183,6 +183,28 @@ test('Marvolan in Chromium', async (t) => {
       await page.setViewportSize(viewport);
     });
 
+    await t.test('a gamepad: the pad and the stick move the hand', async () => {
+      // A pad in the standard mapping, as the Gamepad API reports it, held as the test says.
+      await page.evaluate(() => {
+        const pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+        window.test_pad = pad;
+        navigator.getGamepads = () => [pad];
+        window.dispatchEvent(new Event('gamepadconnected'));
+      });
+      const hold = (what) => page.evaluate((w) => {
+        window.test_pad.buttons.forEach((b, i) => { b.pressed = (w.buttons || []).includes(i); });
+        window.test_pad.axes = w.axes || [0, 0, 0, 0];
+      }, what);
+      await hold({ buttons: [13] });  // the pad's down
+      await until(page, 'the hand at entry 2 after the pad', () => hand_at(page, 2));
+      await hold({});
+      await hold({ axes: [0, -1, 0, 0] });  // the stick up
+      await until(page, 'the hand at entry 1 after the stick', () => hand_at(page, 1));
+      await hold({});
+      await page.evaluate(() => { window.test_pad.connected = false; });
+    });
+
     await t.test('a game: the question, an answer, Escape, initials', async () => {
       await page.keyboard.press('Enter');
       await until(page, 'the stage screen', stage_screen(page));

@@ -45,6 +45,7 @@ async function answer_by_tap(page, n) {
   await until(page, 'the go prompt', go_prompt(page), 30000);
   await tap(page, 300, 120);  // anywhere: the go button is the only thing to choose
   await until(page, 'the time bar', time_bar(page), 60000);
+  if (shots && n === 3) await page.screenshot({ path: join(shots, 'web_phone_question.png') });
   const before = await Promise.all([1, n].map((e) => answer_hand(page, e)));
   await tap(page, 275, 205 + 60 * (n - 1));
   await until(page, `the marks after answer ${n}`, async () =>
@@ -185,6 +186,7 @@ test('Marvolan away from the desktop', async (t) => {
     const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
     let page = await fresh_page(context, site.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    page = await open_page(context, site.url, page);  // a page loaded after the worker took over
     await until(page, 'the page in the worker\'s hands', () => page.evaluate(() => !!navigator.serviceWorker.controller));
     await context.setOffline(true);
     page = await open_page(context, site.url + '?mouse=0', page);
