@@ -114,13 +114,76 @@ bool same_taps(const axis_filter& f, int a, int b) {
 
 }  // namespace
 
+namespace {
+
+// A weighted mean of 32-bit pixels, each byte on its own (any layout with
+// 8-bit channels), rounded to nearest.
+template <class Pixel>
+std::uint32_t blend(const tap* t, int n, Pixel pixel) {
+    std::uint32_t sum[4] = {0, 0, 0, 0};  // 255 * 4096 at most per byte
+    for (int k = 0; k < n; ++k) {
+        std::uint32_t c = pixel(t[k].source), w = static_cast<std::uint32_t>(t[k].weight);
+        for (int byte = 0; byte < 4; ++byte) sum[byte] += (c >> (8 * byte) & 255) * w;
+    }
+    std::uint32_t out = 0;
+    for (int byte = 0; byte < 4; ++byte) out |= ((sum[byte] + full_weight / 2) / full_weight) << (8 * byte);
+    return out;
+}
+
+// Two pixels mixed, `w` (of 256) of the second: two bytes at a time, each in
+// a 16-bit lane that 255 * 256 cannot overflow.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t v = 256 - w;
+    std::uint32_t lo = ((a & 0x00ff00ffu) * v + (b & 0x00ff00ffu) * w + 0x00800080u) >> 8 & 0x00ff00ffu;
+    std::uint32_t hi = ((a >> 8 & 0x00ff00ffu) * v + (b >> 8 & 0x00ff00ffu) * w + 0x00800080u) & 0xff00ff00u;
+    return lo | hi;
+}
+
+inline std::uint32_t share_of_256(int weight) {
+    return static_cast<std::uint32_t>((weight * 256 + full_weight / 2) / full_weight);
+}
+
+// One source row filtered across into `out`.
+void scale_across(const axis_filter& cols, const std::uint32_t lut[16], const std::uint8_t* src, std::uint32_t* out) {
+    const int out_w = static_cast<int>(cols.first.size()) - 1;
+    for (int x = 0; x < out_w; ++x) {
+        const int k = cols.first[x], n = cols.first[x + 1] - k;
+        const tap* t = &cols.taps[k];
+        if (n == 1) out[x] = lut[src[t->source] & 15];
+        else if (n == 2) out[x] = mix(lut[src[t[0].source] & 15], lut[src[t[1].source] & 15], share_of_256(t[1].weight));
+        else out[x] = blend(t, n, [&](int s) { return lut[src[s] & 15]; });
+    }
+}
+
+}  // namespace
+
+// Separable: each source row is filtered across once (kept while the output
+// rows below still use it), then output rows are means of those rows.
 void scale_rows(const axis_filter& cols, const axis_filter& rows, const std::uint32_t lut[16],
                 const std::uint8_t* frame, int frame_w, std::uint8_t* out, int pitch, int first, int last) {
     const int out_w = static_cast<int>(cols.first.size()) - 1;
     const int out_h = static_cast<int>(rows.first.size()) - 1;
     first = std::max(first, 0);
     last = std::min(last, out_h - 1);
-    const bool cols_single = static_cast<int>(cols.taps.size()) == out_w;
+    if (out_w <= 0 || first > last) return;
+    int slots = 1;
+    for (int y = first; y <= last; ++y) slots = std::max(slots, rows.first[y + 1] - rows.first[y]);
+    ++slots;
+    std::vector<std::uint32_t> across(static_cast<std::size_t>(slots) * out_w);
+    std::vector<int> held(static_cast<std::size_t>(slots), -1);
+    int next_slot = 0;
+    auto row_across = [&](int source) -> const std::uint32_t* {
+        for (int i = 0; i < slots; ++i)
+            if (held[i] == source) return &across[static_cast<std::size_t>(i) * out_w];
+        // Sources only go down the frame, so the oldest slot is the one to reuse.
+        int i = next_slot;
+        next_slot = (next_slot + 1) % slots;
+        held[i] = source;
+        std::uint32_t* r = &across[static_cast<std::size_t>(i) * out_w];
+        scale_across(cols, lut, frame + static_cast<std::ptrdiff_t>(source) * frame_w, r);
+        return r;
+    };
+    std::vector<const std::uint32_t*> sources;
     for (int y = first; y <= last; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * pitch);
         if (y > first && same_taps(rows, y, y - 1)) {
@@ -129,29 +192,22 @@ void scale_rows(const axis_filter& cols, const axis_filter& rows, const std::uin
         }
         const tap* rt = &rows.taps[rows.first[y]];
         const int rn = rows.first[y + 1] - rows.first[y];
-        if (rn == 1 && cols_single) {
-            const std::uint8_t* src = frame + static_cast<std::ptrdiff_t>(rt->source) * frame_w;
-            for (int x = 0; x < out_w; ++x) row[x] = lut[src[cols.taps[x].source] & 15];
+        if (rn == 1) {
+            std::memcpy(row, row_across(rt->source), static_cast<std::size_t>(out_w) * 4);
             continue;
         }
-        for (int x = 0; x < out_w; ++x) {
-            const tap* ct = &cols.taps[cols.first[x]];
-            const int cn = cols.first[x + 1] - cols.first[x];
-            // Each byte of the pixel on its own: any 32-bit layout with 8-bit channels.
-            std::uint64_t sum[4] = {0, 0, 0, 0};
-            for (int j = 0; j < rn; ++j) {
-                const std::uint8_t* src = frame + static_cast<std::ptrdiff_t>(rt[j].source) * frame_w;
-                for (int k = 0; k < cn; ++k) {
-                    std::uint32_t c = lut[src[ct[k].source] & 15];
-                    std::uint64_t w = static_cast<std::uint64_t>(rt[j].weight) * static_cast<std::uint64_t>(ct[k].weight);
-                    for (int byte = 0; byte < 4; ++byte) sum[byte] += (c >> (8 * byte) & 255) * w;
-                }
-            }
-            constexpr std::uint64_t half = std::uint64_t{1} << 23;
-            std::uint32_t pixel = 0;
-            for (int byte = 0; byte < 4; ++byte) pixel |= static_cast<std::uint32_t>((sum[byte] + half) >> 24) << (8 * byte);
-            row[x] = pixel;
+        if (rn == 2) {
+            const std::uint32_t *a = row_across(rt[0].source), *b = row_across(rt[1].source);
+            const std::uint32_t w = share_of_256(rt[1].weight);
+            for (int x = 0; x < out_w; ++x) row[x] = mix(a[x], b[x], w);
+            continue;
         }
+        sources.clear();
+        for (int j = 0; j < rn; ++j) sources.push_back(row_across(rt[j].source));
+        // The taps index `sources` here, not the frame.
+        std::vector<tap> local(rt, rt + rn);
+        for (int j = 0; j < rn; ++j) local[j].source = j;
+        for (int x = 0; x < out_w; ++x) row[x] = blend(local.data(), rn, [&](int j) { return sources[j][x]; });
     }
 }
 
