@@ -8,19 +8,9 @@
 
 namespace {
 
-struct tune_file {
-    std::FILE* f;
-    long left = dos::small_file_limit;
-    int get() { return left-- > 0 ? std::getc(f) : EOF; }
-    void unget(int c) {
-        std::ungetc(c, f);
-        ++left;
-    }
-};
-
 // One decimal integer as the runtime's "%d" reads it; a value too large for a
 // frequency is held at the 16-bit limits, which sound as silence.
-bool read_integer(tune_file& f, int& value) {
+bool read_integer(dos::small_file& f, int& value) {
     int c;
     do c = f.get();
     while (c != EOF && std::isspace(c));
@@ -42,15 +32,15 @@ bool read_integer(tune_file& f, int& value) {
 }  // namespace
 
 noise::noise(const char* file_name) : duration(0), frequency{} {
-    tune_file f{dos::open_data_file(file_name)};
-    if (!f.f) return;
+    dos::small_file f{dos::open_data_file(file_name)};
+    if (!f.file) return;
     int value = 0;
     bool ok = read_integer(f, value);
     while (duration < 550 && ok) {
         frequency[duration++] = static_cast<std::int16_t>(value);
         ok = read_integer(f, value);
     }
-    std::fclose(f.f);
+    std::fclose(f.file);
 }
 
 void noise::play() {

@@ -10,12 +10,20 @@ namespace dos {
 // name that is not a regular file).
 std::FILE* open_data_file(const char* name);
 
-}  // namespace dos
-
-namespace dos {
-
 // The score table, the help screen and a tune each hold far less than this;
 // what lies beyond it is never read, so a huge file costs no time.
 constexpr long small_file_limit = 64 * 1024;
+
+// A small data file read a byte at a time: past small_file_limit bytes it
+// reads as ended.
+struct small_file {
+    std::FILE* file = nullptr;
+    long left = small_file_limit;
+    int get() { return left-- > 0 ? std::fgetc(file) : EOF; }
+    void unget(int c) {
+        std::ungetc(c, file);
+        ++left;
+    }
+};
 
 }  // namespace dos

@@ -6,7 +6,7 @@ void read_help_line(help_stream& in, char* buff, int size) {
         in.failed = true;
     } else {
         while (n < size - 1) {
-            int c = in.left-- > 0 ? std::fgetc(in.file) : EOF;
+            int c = in.get();
             if (c == EOF) {
                 if (n == 0) in.failed = true;
                 else in.at_end = true;

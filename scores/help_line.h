@@ -4,11 +4,9 @@
 
 #include "platform/data_file.h"
 
-struct help_stream {
-    std::FILE* file = nullptr;
+struct help_stream : dos::small_file {
     bool failed = false;  // a read found nothing left: the last row is drawn
     bool at_end = false;  // the last line had no line end
-    long left = dos::small_file_limit;  // bytes still to be read: the rest is never shown
 };
 
 // Up to `size` - 1 characters, stopping after a line feed, which is consumed

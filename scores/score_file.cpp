@@ -25,15 +25,9 @@ struct line_buffer {
     bool too_long = false;
 };
 
-struct score_stream {
-    std::FILE* file;
-    long left = dos::small_file_limit;
-    int get() { return left-- > 0 ? std::fgetc(file) : EOF; }
-};
-
 // One line without its line end; carriage returns are dropped. False at the
 // end of the file when nothing was left to read.
-bool read_line(score_stream& in, line_buffer& line) {
+bool read_line(dos::small_file& in, line_buffer& line) {
     line.length = 0;
     line.too_long = false;
     bool any = false;
@@ -110,7 +104,7 @@ void sync_directory(const std::string& file_name) {
 }  // namespace
 
 int read_score_records(const char* file_name, score_record* out, int max, int* error) {
-    score_stream in{dos::open_data_file(file_name)};
+    dos::small_file in{dos::open_data_file(file_name)};
     if (error) *error = in.file ? 0 : errno;
     if (!in.file) return 0;
     int n = 0;
