@@ -65,10 +65,17 @@ int not_writable(const std::string& file) {
     return (st.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
-// The table where it is, else the stock one; the error is the table's own.
+// The records of the table where it is, else of the stock one; `error` is
+// the table's own.
+int read_place_records(const score_place& place, score_record* out, int max, int& error) {
+    int n = read_score_records(place.file.c_str(), out, max, &error);
+    if (error == ENOENT && !place.stock.empty()) n = read_score_records(place.stock.c_str(), out, max);
+    return n;
+}
+
 int read_place(const score_place& place, score_record table[num_scores]) {
-    int error = read_score_table(place.file.c_str(), table);
-    if (error == ENOENT && !place.stock.empty()) read_score_table(place.stock.c_str(), table);
+    int error = 0;
+    fill_score_table(table, read_place_records(place, table, num_scores, error));
     if (error == ENOENT) return 0;
     return error ? error : not_writable(place.file);
 }
@@ -121,11 +128,8 @@ int shown_score_records(score_record* out, int max) {
         std::memcpy(out, memory.table, sizeof(score_record) * static_cast<std::size_t>(n > 0 ? n : 0));
         return n;
     }
-    const score_place place = find_score_place();
     int error = 0;
-    int n = read_score_records(place.file.c_str(), out, max, &error);
-    if (error == ENOENT && !place.stock.empty()) n = read_score_records(place.stock.c_str(), out, max);
-    return n;
+    return read_place_records(find_score_place(), out, max, error);
 }
 
 void record_score(const char* initials, int score) {
