@@ -14,6 +14,14 @@
 
 namespace {
 
+// An offscreen window drawn without GL, and sound through `audio_driver`.
+void offscreen_with_audio(const char* audio_driver) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setenv("SDL_AUDIODRIVER", audio_driver, 1);
+}
+
 // Half-cycles of one sign, from `from` up to `to`.
 std::vector<int> runs(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
     std::vector<int> out;
@@ -28,10 +36,7 @@ std::vector<int> runs(const std::vector<std::int16_t>& s, std::size_t from, std:
 
 TEST(sdl_speaker, tones_in_the_sound_card_output_last_their_ticks_exactly) {
     std::string raw = ::testing::TempDir() + "sdl_speaker_" + std::to_string(getpid()) + ".raw";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
+    offscreen_with_audio("disk");
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     std::int64_t t = 0;
     int rate = 0, amplitude = 0;
@@ -74,10 +79,7 @@ TEST(sdl_speaker, tones_in_the_sound_card_output_last_their_ticks_exactly) {
 }
 
 TEST(sdl_speaker, without_a_sound_device_the_game_runs_silently) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in the way
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    offscreen_with_audio("no-such-driver");
     sdl::backend b;
     platform::install(&b);
     ASSERT_TRUE(b.open_window());
@@ -89,9 +91,7 @@ TEST(sdl_speaker, without_a_sound_device_the_game_runs_silently) {
 }
 
 TEST(sdl_speaker, a_silent_speaker_rests_its_thread_and_the_next_tone_wakes_it_on_its_tick) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    offscreen_with_audio("dummy");
     sdl::backend b;
     platform::install(&b);
     ASSERT_TRUE(b.open_window());
