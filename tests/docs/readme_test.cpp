@@ -1,9 +1,10 @@
-// The commands of the README's headless section, run exactly as written from
-// a copy of the checkout: each must end with 0 and leave its files where the
-// user stands, none in the program's directory.
+// The commands of the README's headless and pack-tool sections, run exactly
+// as written from a copy of the checkout: each must end with 0 and leave the
+// files it names where the user stands.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -19,13 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The lines of the ```sh blocks in the section that starts with `heading`.
+// The lines of the ```sh blocks in the section or subsection that starts
+// with `heading`, up to the next heading.
 std::vector<std::string> commands_of(const std::string& readme, const std::string& heading) {
     std::istringstream in(readme);
     std::vector<std::string> out;
     bool in_section = false, in_block = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("## ", 0) == 0) in_section = line == heading;
+        if (!in_block && (line.rfind("## ", 0) == 0 || line.rfind("### ", 0) == 0)) in_section = line == heading;
         if (!in_section) continue;
         if (line.rfind("```", 0) == 0) in_block = !in_block && line == "```sh";
         else if (in_block && !line.empty()) out.push_back(line);
@@ -63,16 +65,27 @@ std::set<std::string> listing(const fs::path& dir) {
     return names;
 }
 
-TEST(readme, the_headless_commands_run_as_written_and_write_where_the_user_stands) {
-    const std::string readme = slurp(std::string(MARVOLAN_SOURCE_DIR) + "/README.md");
-    const std::vector<std::string> commands = commands_of(readme, "## The headless runner");
-    ASSERT_FALSE(commands.empty()) << "no ```sh block in the headless section";
+const fs::path source = MARVOLAN_SOURCE_DIR;
 
-    fs::path here = fs::path(::testing::TempDir()) / ("readme_" + std::to_string(::getpid()));
+std::vector<std::string> readme_commands(const std::string& heading) {
+    std::vector<std::string> commands = commands_of(slurp((source / "README.md").string()), heading);
+    EXPECT_FALSE(commands.empty()) << "no ```sh block under " << heading;
+    return commands;
+}
+
+// Where the user stands: a fresh folder with the build's game in build/game.
+fs::path checkout_copy(const std::string& name) {
+    fs::path here = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
     fs::remove_all(here);
     fs::create_directories(here / "build");
     fs::copy(game_dir(), here / "build/game", fs::copy_options::recursive);
-    fs::copy(fs::path(MARVOLAN_SOURCE_DIR) / "scripts", here / "scripts", fs::copy_options::recursive);
+    return here;
+}
+
+TEST(readme, the_headless_commands_run_as_written_and_write_where_the_user_stands) {
+    const std::vector<std::string> commands = readme_commands("## The headless runner");
+    fs::path here = checkout_copy("readme");
+    fs::copy(source / "scripts", here / "scripts", fs::copy_options::recursive);
     const std::set<std::string> game_files = listing(here / "build/game");
 
     const std::regex log_line("[0-9]+ [0-9]+");
@@ -96,6 +109,37 @@ TEST(readme, the_headless_commands_run_as_written_and_write_where_the_user_stand
             EXPECT_GT(lines, 0);
         }
         EXPECT_EQ(listing(here / "build/game"), game_files) << "a file landed in the program's directory";
+    }
+    fs::remove_all(here);
+}
+
+TEST(readme, the_pack_tool_commands_run_as_written_and_write_what_they_name) {
+    const std::vector<std::string> commands = readme_commands("### Packs from other quiz tools");
+    fs::path here = checkout_copy("readme_pack");
+    fs::create_directories(here / "data");
+    fs::copy(source / "data/questions", here / "data/questions", fs::copy_options::recursive);
+    // The user's own packs.
+    fs::copy_file(source / "tests/fixtures/formats/sample.gift", here / "quiz.gift");
+    fs::copy_file(source / "tests/fixtures/formats/sample.csv", here / "quiz.csv");
+
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const fs::file_time_type before = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+        run_result r = run("cd " + here.string() + " && " + command);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> w = words(command);
+        for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+            if (w[i] == "-o") {
+                fs::path p = here / w[i + 1];
+                ASSERT_TRUE(fs::is_regular_file(p)) << p;
+                EXPECT_GT(fs::file_size(p), 0u) << p;
+                EXPECT_GE(fs::last_write_time(p), before) << p << " was not written";
+            }
+            if (w[i] == "--out") {
+                EXPECT_TRUE(fs::is_regular_file(here / w[i + 1] / "index.html")) << w[i + 1];
+                EXPECT_TRUE(fs::is_regular_file(here / w[i + 1] / "q001.png")) << w[i + 1];
+            }
+        }
     }
     fs::remove_all(here);
 }

@@ -25,7 +25,8 @@ inline std::string slurp(const std::string& path) {
 // `command` runs under /bin/sh; standard input is empty unless redirected.
 inline run_result run(const std::string& command) {
     std::string base = ::testing::TempDir() + "run_" + std::to_string(::getpid());
-    std::string line = "(" + command + ") >" + base + ".out 2>" + base + ".err </dev/null";
+    // The line end lets a command end with a # comment.
+    std::string line = "(" + command + "\n) >" + base + ".out 2>" + base + ".err </dev/null";
     int status = std::system(line.c_str());
     run_result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
