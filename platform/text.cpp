@@ -47,8 +47,8 @@ ratio y_scale() {
 
 const stroke_glyph* glyph_of(const stroked_font& f, char c) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u > 126) return nullptr;  // no glyph: draws and advances nothing
-    return &f.glyphs[u - 32];
+    if (!drawable(u)) return nullptr;  // no glyph: draws and advances nothing
+    return &f.glyphs[u - first_glyph];
 }
 
 // Sum of the advances in source units.
