@@ -38,7 +38,7 @@ constexpr named_key table[] = {
 };
 
 std::optional<keystroke> printable(std::string_view s) {
-    if (s.size() == 1 && s[0] >= 32 && s[0] <= 126) return keystroke{static_cast<unsigned char>(s[0]), 0};
+    if (s.size() == 1 && printable_key(s[0])) return keystroke{static_cast<unsigned char>(s[0]), 0};
     return std::nullopt;
 }
 

@@ -24,6 +24,9 @@ struct named_key {
 
 std::span<const named_key> named_keys();
 
+// A character typed as itself: ASCII 32 to 126.
+constexpr bool printable_key(char c) { return c >= 32 && c <= 126; }
+
 // A named key of the table: "Return", "Up", "F5" ...
 std::optional<keystroke> by_name(std::string_view name);
 // A named key, or one printable character (32 to 126) as itself.

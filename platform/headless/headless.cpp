@@ -49,7 +49,7 @@ bool parse_event(const std::string& raw, std::optional<event>& out, std::string&
     if (kind == "text") {
         if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
         for (char c : rest)
-            if (c < 32 || c > 126) {
+            if (!keyboard::printable_key(c)) {
                 error = "text holds a character that is not a printable key";
                 return false;
             }
