@@ -90,9 +90,13 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     if (earns_place && !valid_table(after, score)) fuzz_support::broken("the file written is not a table of ten");
     read_score_table("scores", table);
     if (earns_place && best_first && !in_order(table)) fuzz_support::broken("a table in order came out of order");
-    for (const auto& e : std::filesystem::directory_iterator("."))
-        if (e.path().filename() != "scores" && e.path().filename() != "scores.lock")
+    // A new table is made beside the old one under a name that starts with its
+    // own; other targets run in the same directory leave files of theirs.
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("scores", 0) == 0 && name != "scores" && name != "scores.lock")
             fuzz_support::broken("a temporary file was left behind");
+    }
     return 0;
 }
 
