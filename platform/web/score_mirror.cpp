@@ -4,11 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
-
-#include "scores/score_file.h"
-#include "scores/score_table.h"
 
 namespace {
 
@@ -63,39 +59,11 @@ bool write_file(const std::string& name, const std::string& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
-// The clean records of a table's bytes.
-int records_of(const std::string& bytes, score_record* out, int max) {
-    const char* scratch = "/tmp/marvolan-scores-merge";
-    if (!write_file(scratch, bytes)) return 0;
-    int n = read_score_records(scratch, out, max);
-    std::remove(scratch);
-    return n;
-}
-
-// How many records of `ours` the table `base` does not have.
-int added(const std::string& base, const std::string& ours, score_record* out = nullptr) {
-    score_record before[num_scores], after[num_scores];
-    int n_before = records_of(base, before, num_scores);
-    int n_after = records_of(ours, after, num_scores);
-    bool matched[num_scores] = {};
-    int n = 0;
-    for (int a = 0; a < n_after; ++a) {
-        bool old = false;
-        for (int b = 0; b < n_before && !old; ++b)
-            if (!matched[b] && before[b].score == after[a].score &&
-                std::strcmp(before[b].initials, after[a].initials) == 0)
-                matched[b] = old = true;
-        if (!old && out) out[n] = after[a];
-        n += !old;
-    }
-    return n;
-}
-
 }  // namespace
 
 namespace web {
 
-score_mirror::score_mirror(std::string f) : file(std::move(f)) {}
+score_mirror::score_mirror(std::string f, score_merge r) : file(std::move(f)), rule(r) {}
 
 score_mirror::stamp score_mirror::look() const {
     stamp s;
@@ -122,20 +90,6 @@ void score_mirror::restore() {
     seen = look();
 }
 
-std::string score_mirror::merge(const std::string& fresh, const std::string& base, const std::string& ours) {
-    score_record table[num_scores], news[num_scores];
-    const char* scratch = "/tmp/marvolan-scores-fresh";
-    write_file(scratch, fresh);
-    read_score_table(scratch, table);
-    std::remove(scratch);
-    int n = added(base, ours, news);
-    for (int i = 0; i < n; ++i)
-        if (qualifies(table, news[i].score)) insert_score(table, news[i].initials, news[i].score);
-    std::string bytes;
-    if (!write_score_table(file.c_str(), table) || !read_file(file, bytes)) return ours;
-    return bytes;
-}
-
 void score_mirror::save_if_changed(bool may_wait) {
     stamp now = look();
     if (now == seen) return;
@@ -152,9 +106,9 @@ void score_mirror::save_if_changed(bool may_wait) {
             // came looks the same from here as one read after it, and the
             // earlier base only adds what this tab added.
             const std::string* base = &versions.front();
-            int least = added(*base, bytes);
+            int least = rule.added(*base, bytes);
             for (const std::string& v : versions) {
-                int n = added(v, bytes);
+                int n = rule.added(v, bytes);
                 if (n < least) {
                     least = n;
                     base = &v;
@@ -162,7 +116,8 @@ void score_mirror::save_if_changed(bool may_wait) {
             }
             // Another tab stored a table since the program read its own: what it added goes into that one.
             if (*base != fresh) {
-                bytes = merge(fresh, *base, bytes);
+                std::string merged;
+                if (rule.merge(file, fresh, *base, bytes) && read_file(file, merged)) bytes = std::move(merged);
                 seen = look();
             }
         }

@@ -4,6 +4,8 @@
 // whole, or renamed over it) is stored again before the page shows anything
 // more. Two tabs never store at once: under the page's lock the table is
 // taken from storage afresh, and what this tab added is merged into it.
+// The back end knows the table only as bytes: the merge is the table's own
+// rule, given by the program.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,9 +13,19 @@
 
 namespace web {
 
+// The score table's rule, over the bytes of score files.
+struct score_merge {
+    // How many entries of `ours` the table `base` does not have.
+    int (*added)(const std::string& base, const std::string& ours);
+    // Writes to `file` the table `fresh` with the entries of `ours` that
+    // `base` does not have put in; false when it could not be written.
+    bool (*merge)(const std::string& file, const std::string& fresh, const std::string& base,
+                  const std::string& ours);
+};
+
 class score_mirror {
 public:
-    explicit score_mirror(std::string file);
+    score_mirror(std::string file, score_merge rule);
 
     // Puts the stored table, if there is one, in place of the file.
     void restore();
@@ -32,11 +44,9 @@ private:
         bool operator==(const stamp&) const = default;
     };
     stamp look() const;
-    // The entries of `ours` that `base` does not have, put into `fresh` by the
-    // table's own rule; the result is written to the file and returned.
-    std::string merge(const std::string& fresh, const std::string& base, const std::string& ours);
 
     std::string file;
+    score_merge rule;
     stamp seen;
     std::string stored;  // what the storage holds, as far as we know
     bool have_stored = false;

@@ -47,7 +47,8 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_input), {
 
 namespace web {
 
-backend::backend() : start_us(now_us()), mouse(page_mouse() != 0), scores(std::string(program_dir) + "/scores") {
+backend::backend(score_merge merge)
+    : start_us(now_us()), mouse(page_mouse() != 0), scores(std::string(program_dir) + "/scores", merge) {
     scores.restore();
 }
 

@@ -17,7 +17,7 @@ constexpr const char* program_dir = "/marvolan";
 
 class backend : public platform::backend {
 public:
-    backend();
+    explicit backend(score_merge merge);
 
     bool open_window() override;
     void close_window() override;

@@ -182,6 +182,27 @@ test('Marvolan away from the desktop', async (t) => {
     await context.close();
   });
 
+  await t.test('a table another tab stored before this one heard of it keeps its entries', async () => {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const page = await fresh_page(context, site.url);
+    await page.keyboard.press('Enter');
+    await until(page, 'the front menu', async () => await at_menu(page)() && await hand_at(page, 1));
+    await page.keyboard.press('Enter');
+    await until(page, 'the stage screen', stage_screen(page));
+    await page.keyboard.press('Escape');
+    await until(page, 'the initials box', initials_screen(page), 20000);
+    // Stored from this page, so no storage event says so: the program meets it only under the lock.
+    await page.evaluate(([k, v]) => localStorage.setItem(k, v), [score_key, 'NEW 0\r\n' + 'AAA 0\r\n'.repeat(9)]);
+    await page.keyboard.type('one');
+    await page.keyboard.press('Enter');
+    await until(page, 'the score table', score_screen(page));
+    const table = await page.evaluate((k) => localStorage.getItem(k), score_key);
+    assert.match(table, /^ONE 0\r\nNEW 0\r\n(AAA 0\r\n){8}$/);
+    await until(page, 'the merged table in the program', async () =>
+      await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/marvolan/scores'))) === table);
+    await context.close();
+  });
+
   await t.test('once opened, the game plays with the network gone', async () => {
     const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
     let page = await fresh_page(context, site.url);
