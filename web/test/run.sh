@@ -24,9 +24,21 @@ fi
 
 if [ -z "$MARVOLAN_WEB_DIR" ]; then
     cd "$root"
-    cmake --preset web
-    cmake --build --preset web
+    cmake --workflow --preset web
     MARVOLAN_WEB_DIR="$root/build-web/web"
+    # The README's way of serving the page serves it.
+    python3 -m http.server -d build-web/web 8000 >/dev/null 2>&1 &
+    server=$!
+    served=""
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        if python3 -c "import urllib.request, sys; sys.exit(b'<canvas' not in urllib.request.urlopen('http://localhost:8000/').read())" 2>/dev/null; then
+            served=yes
+            break
+        fi
+        sleep 0.5
+    done
+    kill "$server"
+    [ -n "$served" ] || { echo "python3 -m http.server -d build-web/web 8000 served no page"; exit 1; }
 fi
 export MARVOLAN_WEB_DIR
 cd "$here"
