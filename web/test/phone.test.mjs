@@ -16,6 +16,11 @@ import {
   marks, initials_screen, light_green, light_grey, white, black,
 } from './lib.mjs';
 
+// The score table as the program's own file holds it.
+function program_table(page) {
+  return page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/marvolan/scores')));
+}
+
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const low_table = 'AAA 0\r\n'.repeat(10);  // any game earns the top place
 const watch = console_errors();
@@ -176,8 +181,7 @@ test('Marvolan away from the desktop', async (t) => {
     assert.match(table, /^TWO 0\r\nONE 0\r\n(AAA 0\r\n){8}$/);
     // What each tab's program reads is the stored table.
     for (const page of tabs) {
-      await until(page, 'the stored table in the program', async () =>
-        await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/marvolan/scores'))) === table);
+      await until(page, 'the stored table in the program', async () => await program_table(page) === table);
     }
     await context.close();
   });
@@ -198,8 +202,7 @@ test('Marvolan away from the desktop', async (t) => {
     await until(page, 'the score table', score_screen(page));
     const table = await page.evaluate((k) => localStorage.getItem(k), score_key);
     assert.match(table, /^ONE 0\r\nNEW 0\r\n(AAA 0\r\n){8}$/);
-    await until(page, 'the merged table in the program', async () =>
-      await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/marvolan/scores'))) === table);
+    await until(page, 'the merged table in the program', async () => await program_table(page) === table);
     await context.close();
   });
 
