@@ -16,6 +16,17 @@ import {
   marks, initials_screen, light_green, light_grey, white, black,
 } from './lib.mjs';
 
+// From the logo to the initials: the intro cut short, Start, the game left at
+// its first go prompt with 0 points.
+async function to_initials(page) {
+  await page.keyboard.press('Enter');
+  await until(page, 'the front menu', async () => await at_menu(page)() && await hand_at(page, 1));
+  await page.keyboard.press('Enter');
+  await until(page, 'the stage screen', stage_screen(page));
+  await page.keyboard.press('Escape');
+  await until(page, 'the initials box', initials_screen(page), 20000);
+}
+
 // The score table as the program's own file holds it.
 function program_table(page) {
   return page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/marvolan/scores')));
@@ -164,12 +175,7 @@ test('Marvolan away from the desktop', async (t) => {
     // Both games end at the first go prompt, and both tabs wait at the initials.
     for (const page of tabs) {
       await page.bringToFront();
-      await page.keyboard.press('Enter');
-      await until(page, 'the front menu', async () => await at_menu(page)() && await hand_at(page, 1));
-      await page.keyboard.press('Enter');
-      await until(page, 'the stage screen', stage_screen(page));
-      await page.keyboard.press('Escape');
-      await until(page, 'the initials box', initials_screen(page), 20000);
+      await to_initials(page);
     }
     for (const [page, initials] of [[tabs[0], 'one'], [tabs[1], 'two']]) {
       await page.bringToFront();
@@ -189,12 +195,7 @@ test('Marvolan away from the desktop', async (t) => {
   await t.test('a table another tab stored before this one heard of it keeps its entries', async () => {
     const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
     const page = await fresh_page(context, site.url);
-    await page.keyboard.press('Enter');
-    await until(page, 'the front menu', async () => await at_menu(page)() && await hand_at(page, 1));
-    await page.keyboard.press('Enter');
-    await until(page, 'the stage screen', stage_screen(page));
-    await page.keyboard.press('Escape');
-    await until(page, 'the initials box', initials_screen(page), 20000);
+    await to_initials(page);
     // Stored from this page, so no storage event says so: the program meets it only under the lock.
     await page.evaluate(([k, v]) => localStorage.setItem(k, v), [score_key, 'NEW 0\r\n' + 'AAA 0\r\n'.repeat(9)]);
     await page.keyboard.type('one');
