@@ -18,6 +18,9 @@
 namespace {
 
 const char* const stock_table = "scores";
+// A package installs this file beside its data: its folder is never the
+// game's to write, whoever plays, root too.
+const char* const installed_marker = "installed";
 
 // Once the table cannot be kept, the rest of the run plays on this one.
 struct table_in_memory {
@@ -108,7 +111,7 @@ int lock_table(const std::string& file) {
 }  // namespace
 
 score_place find_score_place() {
-    if (::access(".", W_OK) == 0) return {stock_table, ""};
+    if (::access(installed_marker, F_OK) != 0 && ::access(".", W_OK) == 0) return {stock_table, ""};
     return {player_data_directory() + "/" + stock_table, stock_table};
 }
 
