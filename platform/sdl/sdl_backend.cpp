@@ -143,7 +143,7 @@ bool backend::drain_due() const {
 void backend::show(std::int64_t now) {
     present(screen, now);
     // Showing talks to the display, which may queue its events unseen by a poll.
-    x_touched = true;
+    x_touched = x_events_waiting(screen);
 }
 
 void backend::idle() { sleep_until(tick_start(ticks() + 1), true); }

@@ -86,6 +86,13 @@ int x_connection(SDL_Window* w) {
     return number ? number(info.info.x11.display) : -1;
 }
 
+void* x_display_of(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
 // Why no real display could be had: what SDL's display drivers say, and the
 // variable each of them goes by.
 std::string no_display_reason() {
@@ -303,6 +310,18 @@ void present_on_renderer(video& v, std::int64_t& uploaded_us) {
 
 }  // namespace
 
+// What the window's X connection read but nobody took yet (the event queue
+// of Xlib and of XCB under it): showing a frame waits for the server's
+// answer and may read events meanwhile, which a sleep on the connection
+// would never see.
+bool x_events_waiting(const video& v) {
+    if (!v.x_display || !xlib()) return true;
+    using queued_t = int (*)(struct _XDisplay*, int);
+    static auto queued = reinterpret_cast<queued_t>(dlsym(xlib(), "XEventsQueued"));
+    const int queued_after_reading = 1;
+    return !queued || queued(static_cast<struct _XDisplay*>(v.x_display), queued_after_reading) > 0;
+}
+
 bool open_video(video& v) {
     if (v.window) return true;
     quiet_stderr quiet;
@@ -350,6 +369,7 @@ bool open_video(video& v) {
         }
     }
     v.x_fd = x_connection(v.window);
+    v.x_display = x_display_of(v.window);
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
     SDL_StartTextInput();
     update_refresh(v);
@@ -370,6 +390,7 @@ void close_video(video& v) {
     v.texture = nullptr;
     v.texture_w = v.texture_h = 0;
     v.x_fd = -1;
+    v.x_display = nullptr;
     v.bare_full = false;
     v.area = placement{};
     v.cols = v.rows = axis_filter{};

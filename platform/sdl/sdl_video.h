@@ -38,6 +38,7 @@ struct video {
     // only the columns that differ from it are scaled and sent.
     std::vector<std::uint8_t> shown_frame;
     int x_fd = -1;  // the X server's connection, when the window is on X
+    void* x_display = nullptr;  // Xlib's Display of it
     // Full screen made by hand where no window manager could be asked; the
     // window's place before it.
     bool bare_full = false;
@@ -47,6 +48,9 @@ struct video {
     const std::uint8_t* icon_rgba = nullptr;
     int icon_size = 0;
 };
+
+// Events the X connection holds already read: true when it may (or is not X).
+bool x_events_waiting(const video& v);
 
 // Starts SDL's video and opens the window. False when no real display can be
 // had: SDL fails, or it fell back to a display-less driver that the user did
