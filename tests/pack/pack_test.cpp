@@ -209,14 +209,14 @@ TEST(pack, reads_standard_input_and_writes_standard_output) {
 }
 
 TEST(pack, build_never_writes_what_check_rejects) {
-    // An accented letter in our own source: check and build agree, and the old file stays.
-    std::string file = written("cafe.txt", "# S\n\nWhere is the caf\u00e9?\nHere\nThere\nNowhere\nAbroad\n");
+    // A letter the fonts cannot draw in our own source: check and build agree, and the old file stays.
+    std::string file = written("lodz.txt", "# S\n\nWhere is the \u0141ódź?\nHere\nThere\nNowhere\nAbroad\n");
     std::string qse = written("qse", "the old question file");
     run_result c = run(tool() + " check " + file);
     run_result b = run(tool() + " build " + file + " -o " + qse);
     EXPECT_EQ(c.code, 1);
     EXPECT_EQ(b.code, 1);
-    const std::string said = file + ":3:17: error: '\u00e9' (U+00E9) cannot be drawn by the game's fonts: write 'e'";
+    const std::string said = file + ":3:14: error: '\u0141' (U+0141) cannot be drawn by the game's fonts: write 'L'";
     EXPECT_NE(c.out.find(said), std::string::npos) << c.out;
     EXPECT_NE(b.err.find(said), std::string::npos) << b.err;
     EXPECT_EQ(slurp(qse), "the old question file");

@@ -23,6 +23,7 @@
 #include "quiz/question_bank.h"
 #include "tools/pack/check.h"
 #include "tools/pack/formats.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/output.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/preview.h"
@@ -52,6 +53,7 @@ struct input {
     pack p;
     std::vector<problem> problems;
     std::string notes;  // said before the findings
+    int made_plain = 0;  // characters transliterated
 };
 
 // The game's screen, drawn nowhere: the layout is checked on it.
@@ -95,6 +97,7 @@ std::string summary(const std::string& file, const input& in) {
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
     if (in.f != format::marvolan && in.f != format::qse) s += "; " + skipped_summary(in.problems);
+    if (in.made_plain > 0) s += "; " + counted(in.made_plain, "character") + " made plain";
     return s;
 }
 
@@ -134,6 +137,7 @@ int prepare(const reading& r, input& in) {
         o.encoding = r.encoding;
         o.name = base_name(r.input);
         read_pack(bytes, in.f, o, in.p, in.problems);
+        in.made_plain = fold_text_findings(in.problems);
     }
     offscreen screen_for_layout;
     bool imported = in.f != format::marvolan && in.f != format::qse;
