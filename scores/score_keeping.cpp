@@ -30,9 +30,11 @@ std::string player_data_directory() {
     return base + "/marvolan";
 }
 
-// About three seconds of ticks, each tried for a while in real time too: a
-// copy holding the lock meanwhile is done long before; a lock held longer is
-// another's, and the player is not kept waiting for it.
+// A copy saving at the same moment is done within the first try, which does
+// not move the clock; a lock held longer is another process's, tried for
+// about three seconds of ticks more, each tick for a while in real time too,
+// and the player is not kept waiting for it beyond that.
+constexpr int lock_first_try_ms = 100;
 constexpr int lock_ticks = 55;
 constexpr int lock_try_ms = 20;
 
@@ -61,7 +63,7 @@ int read_place(const score_place& place, score_record table[num_scores]) {
 // The window stays alive while the save waits: the clock's waits show the
 // screen, take the keys and watch the display.
 int wait_for_lock(file_layer::lock& lock) {
-    int error = file_layer::take_lock(lock, 0);
+    int error = file_layer::take_lock(lock, lock_first_try_ms);
     for (int t = 0; t < lock_ticks && error == file_layer::lock_held; ++t) {
         rt::wait_for_tick(rt::clock() + 1);
         error = file_layer::take_lock(lock, lock_try_ms);
