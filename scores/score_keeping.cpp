@@ -14,6 +14,9 @@
 namespace {
 
 const char* const stock_table = "scores";
+// A package installs this file beside its data: its folder is never the
+// game's to write, whoever plays, root too.
+const char* const installed_marker = "installed";
 
 // Once the table cannot be kept, the rest of the run plays on this one.
 struct table_in_memory {
@@ -74,7 +77,7 @@ int wait_for_lock(file_layer::lock& lock) {
 }  // namespace
 
 score_place find_score_place() {
-    if (file_layer::may_write_folder(".")) return {stock_table, ""};
+    if (!file_layer::exists(installed_marker) && file_layer::may_write_folder(".")) return {stock_table, ""};
     return {player_data_directory() + "/" + stock_table, stock_table};
 }
 
