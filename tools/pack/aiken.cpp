@@ -54,13 +54,15 @@ pack import_aiken(std::string_view bytes, const std::string& name, std::vector<p
         if (is_answer_line(l)) {
             std::string_view key = trimmed(l.substr(7));
             char letter = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
-            bool abcd = choices.size() == 4;
-            for (std::size_t c = 0; abcd && c < 4; ++c) abcd = choices[c].letter == "ABCD"[c];
-            if (!abcd) {
+            bool in_order = choices.size() >= 4;
+            for (std::size_t c = 0; in_order && c < choices.size(); ++c)
+                in_order = choices[c].letter == static_cast<char>('A' + c);
+            char last = static_cast<char>('A' + choices.size() - 1);
+            if (!in_order) {
                 drop(reason::answer_count,
-                     std::to_string(choices.size()) + " choices; the game asks four, lettered A to D");
-            } else if (letter < 'A' || letter > 'D') {
-                drop(reason::damaged, "the ANSWER line names no choice A to D");
+                     std::to_string(choices.size()) + " choices; the game asks four or more, lettered from A in order");
+            } else if (letter < 'A' || letter > last) {
+                drop(reason::damaged, std::string("the ANSWER line names no choice A to ") + last);
             } else {
                 imported_question q;
                 q.q = question;
@@ -68,8 +70,10 @@ pack import_aiken(std::string_view bytes, const std::string& name, std::vector<p
                 for (const choice& c : choices) {
                     if (c.letter == letter)
                         q.correct = c.text;
-                    else
+                    else if (w < 3)
                         q.wrong[w++] = c.text;
+                    else
+                        q.more_wrong.push_back(c.text);
                 }
                 builder.add("", {"", question.line, 0}, q, problems);
                 open = false;
