@@ -205,8 +205,8 @@ TEST(authors_files, a_workbook_template_with_title_rows) {
               (std::vector<std::string>{"template: Which planet is red? = Mars",
                                         "template: When did the Second World War end? = 1945"}));
     EXPECT_EQ(skips_of(r.err, book),
-              (std::vector<std::string>{"6:2: 4 choices, 2 right: the game asks one right and three wrong answers",
-                                        "7:2: 2 choices, 1 right: the game asks one right and three wrong answers"}))
+              (std::vector<std::string>{"6:2: 4 choices, 2 right: the game asks one right and three or more wrong answers",
+                                        "7:2: 2 choices, 1 right: the game asks one right and three or more wrong answers"}))
         << r.err;
     EXPECT_NE(r.err.find(book + ":4: warning: the header is this row, below 2 title rows (from 'Our class quiz')"),
               std::string::npos)

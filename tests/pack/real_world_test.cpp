@@ -153,7 +153,7 @@ TEST(real_world, csv_sheets_in_the_layouts_they_come_in) {
          "Correct answer(s) - choose at least one\n"
          "1,Which is red?,Venus,Mars,Earth,Moon,20,2\n2,Which are gases?,Neon,Argon,Iron,Salt,20,\"1,2\"\n",
          {"Quiz: Which is red? = Mars"},
-         {"6:3: 4 choices, 2 right: the game asks one right and three wrong answers"}},
+         {"6:3: 4 choices, 2 right: the game asks one right and three or more wrong answers"}},
         {"a question type and five options",
          "Question Text,Question Type,Option 1,Option 2,Option 3,Option 4,Option 5,Correct Answer,Time in seconds\n"
          "Which is red?,Multiple Choice,Venus,Mars,Earth,Moon,,2,30\n"
@@ -167,12 +167,12 @@ TEST(real_world, csv_sheets_in_the_layouts_they_come_in) {
          "Time Limit (sec) (Max: 300 seconds),Correct Answer(s) (Only include Answer #)\n"
          "1,Which is red?,Venus,Mars,Earth,Moon,20,2\n2,Is ice cold?,Yes,No,,,20,1\n",
          {"Quiz: Which is red? = Mars"},
-         {"4:3: 2 choices, 1 right: the game asks one right and three wrong answers"}},
+         {"4:3: 2 choices, 1 right: the game asks one right and three or more wrong answers"}},
         {"the right answer and optional wrong ones",
          "Question,Correct Answer,Incorrect Answer 1,Incorrect Answer 2 (Optional),Incorrect Answer 3 (Optional)\n"
          "Which is red?,Mars,Venus,Earth,Moon\nWhich is wet?,Water,Sand,,\n",
          {"Quiz: Which is red? = Mars"},
-         {"3:1: 2 choices, 1 right: the game asks one right and three wrong answers"}},
+         {"3:1: 2 choices, 1 right: the game asks one right and three or more wrong answers"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

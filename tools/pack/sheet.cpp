@@ -115,13 +115,6 @@ std::string nearest_name(const std::string& k) {
     return best;
 }
 
-// A header cell as the author wrote it, and what it would be read as.
-std::string quoted(const csv_field& f) {
-    std::string k = key_of(f.text), near = nearest_name(k);
-    std::string out = "'" + std::string(trimmed(f.text)) + "'";
-    if (!near.empty()) out += " ('" + near + "' would be read)";
-    return out;
-}
 
 struct header {
     int where[columns];
@@ -151,6 +144,15 @@ header read_header(const std::vector<csv_field>& row) {
     for (int n = 0; n < most_options; ++n) h.options += h.where[option_1 + n] >= 0;
     for (int n = 0; n < most_wrong; ++n) h.wrongs += h.where[wrong_1 + n] >= 0;
     return h;
+}
+
+// A header cell as the author wrote it, and the name it was likely meant to be
+// when the header has no such column yet.
+std::string quoted(const csv_field& f, const header& h) {
+    std::string near = nearest_name(key_of(f.text));
+    std::string out = "'" + std::string(trimmed(f.text)) + "'";
+    if (!near.empty() && h.where[column_of(key_of(near))] < 0) out += " ('" + near + "' would be read)";
+    return out;
 }
 
 const char* const layouts =
@@ -208,7 +210,7 @@ pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::
                               : shown.where[correct] < 0 ? "no column 'correct' (or answer, correct answer)"
                                                          : "no wrong answers and no options";
         std::string cells;
-        for (std::size_t i : shown.rejected) cells += (cells.empty() ? "" : ", ") + quoted(row[i]);
+        for (std::size_t i : shown.rejected) cells += (cells.empty() ? "" : ", ") + quoted(row[i], shown);
         problems.push_back({shown.line, false,
                             "the header names " + missing + (cells.empty() ? "" : "; not read: " + cells) + "; " +
                                 layouts});
@@ -223,7 +225,7 @@ pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::
                                 std::string(trimmed(records[first].front().text)) + "'): read from here"});
     if (!h.rejected.empty()) {
         std::string cells;
-        for (std::size_t i : h.rejected) cells += (cells.empty() ? "" : ", ") + quoted(head[i]);
+        for (std::size_t i : h.rejected) cells += (cells.empty() ? "" : ", ") + quoted(head[i], h);
         problems.push_back({h.line, true,
                             std::string(h.rejected.size() > 1 ? "columns " : "column ") + cells +
                                 " not read: ignored"});
