@@ -35,12 +35,14 @@ const char* line_name(std::size_t i) {
     return i < 5 ? names[i] : "line";
 }
 
-std::string quoted(const std::string& s) {
-    constexpr std::size_t shown = 30;  // characters
+// The first `shown` characters of `s`, quoted, with "..." when there are more.
+std::string quoted_start(const std::string& s, std::size_t shown) {
     std::size_t at = 0;
     for (std::size_t n = 0; n < shown && at < s.size(); ++n) next_code_point(s, at);
     return "'" + (at < s.size() ? s.substr(0, at) + "..." : s) + "'";
 }
+
+std::string quoted(const std::string& s) { return quoted_start(s, 30); }
 
 // Answers compared as a player reads them: case and spacing aside.
 std::string normal_form(const std::string& s) {
@@ -114,12 +116,18 @@ void check_block_structure(const block& b, std::vector<problem>& problems) {
     else if (b.lines.front().text.compare(0, 1, "#") == 0)
         error(problems, b.lines.front(),
               "a question must not start with '#': the source format takes it for a stage title", reason::damaged);
-    for (const source_line& l : b.lines)
-        if (characters_in(l.text) > static_cast<std::size_t>(longest_line))
-            error(problems, l,
-                  "line of " + std::to_string(characters_in(l.text)) + " characters; the game reads at most " +
-                      std::to_string(longest_line),
-                  reason::long_line);
+    for (std::size_t i = 0; i < b.lines.size(); ++i) {
+        const source_line& l = b.lines[i];
+        const std::size_t length = characters_in(l.text);
+        if (length <= static_cast<std::size_t>(longest_line)) continue;
+        // Named by what it is and how it starts, for an author who cannot count lines.
+        const char* what = b.lines.size() != 5 ? "line" : i == 0 ? "question text" : i == 1 ? "correct answer" : "wrong answer";
+        std::string start = quoted_start(l.text, 40);
+        error(problems, l,
+              std::string(what) + " of " + std::to_string(length) + " characters (" + start +
+                  "); the game reads at most " + std::to_string(longest_line),
+              reason::long_line);
+    }
 }
 
 void check_structure(const pack& p, std::vector<problem>& problems) {
