@@ -12,10 +12,6 @@
 
 namespace {
 
-std::string formats(const std::string& name) {
-    return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/formats/" + name;
-}
-
 // The question blocks of a source, stage titles aside.
 std::vector<std::string> blocks_of(const std::string& source) {
     std::vector<std::string> out;
@@ -317,7 +313,7 @@ TEST(formats, hostile_files_get_a_clear_and_safe_answer) {
         {"braces never closed", "braces.gift", "Q {{{{\n=a\n~b\n", "not closed"},
         {"a title never closed", "title.gift", "::T Q {=a ~b ~c ~d}\n", "title is not closed"},
         {"answers only", "answers.aiken", "ANSWER: A\n", "no question"},
-        {"binary", "binary.gift", std::string("\x00\xff{\x80}\x01", 6), "no question"},
+        {"binary", "binary.gift", std::string("\x00\xff{\x80}\x01", 6), ": error: looks like binary data"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/pack/formats.h"
 #include "tools/pack/html_text.h"
 #include "tools/pack/import.h"
 
@@ -323,3 +324,33 @@ std::string export_gift(const pack& p) {
     }
     return out;
 }
+
+namespace {
+
+// Braces of answers and categories; a title line of ours with a brace or two is not enough.
+int looks_like_gift(std::string_view bytes) {
+    int gift = 0;
+    std::string_view first;
+    for (std::string_view raw : split_lines(bytes)) {
+        std::string_view l = trimmed(raw);
+        if (l.empty()) continue;
+        if (first.empty()) first = l;
+        if (l.substr(0, 2) == "//") continue;
+        if (l.substr(0, 10) == "$CATEGORY:" || l.substr(0, 2) == "::") ++gift;
+        if (l.find("{=") != std::string_view::npos || l.find("{~") != std::string_view::npos || l.back() == '{' ||
+            (l.front() == '}' && l.size() == 1))
+            ++gift;
+    }
+    return gift > 0 && (first.substr(0, 2) != "# " || gift > 2) ? 60 : 0;
+}
+
+void read_gift(std::string_view bytes, const import_options&, pack& out, std::vector<problem>& problems,
+               std::string&) {
+    out = import_gift(bytes, problems);
+}
+
+std::string write_gift(const pack& p, std::vector<problem>&) { return export_gift(p); }
+
+}  // namespace
+
+extern const format_info gift_format{"gift", "GIFT", {".gift"}, looks_like_gift, read_gift, write_gift};

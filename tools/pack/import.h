@@ -10,6 +10,7 @@ struct import_options {
     std::string name;                   // the file's base name: the stage name where the format gives none
     std::string stages = "difficulty";  // Open Trivia DB: "difficulty" or "category"
     std::string encoding = "auto";      // Open Trivia DB: "auto", "html", "url3986", "legacy", "base64"
+    std::string sheet;                  // a workbook's sheet to read; the first when empty
 };
 
 // One question as an importer found it, its texts still in UTF-8.

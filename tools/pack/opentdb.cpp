@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/pack/formats.h"
 #include "tools/pack/game_text.h"
 #include "tools/pack/html_text.h"
 #include "tools/pack/json.h"
@@ -266,3 +267,22 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
     for (const pending& p : questions) builder.add(p.key, p.name, p.q, problems);
     return builder.p;
 }
+
+namespace {
+
+int looks_like_opentdb(std::string_view bytes) {
+    std::string_view t = trimmed(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes);
+    if (t.empty() || (t.front() != '[' && t.front() != '{')) return 0;
+    for (std::string_view key : {"\"incorrect_answers\"", "\"response_code\"", "\"results\""})
+        if (t.find(key) != std::string_view::npos) return 90;
+    return 0;
+}
+
+void read_opentdb(std::string_view bytes, const import_options& o, pack& out, std::vector<problem>& problems,
+                  std::string&) {
+    out = import_opentdb(bytes, o, problems);
+}
+
+}  // namespace
+
+extern const format_info opentdb_format{"opentdb", "Open Trivia DB", {".json"}, looks_like_opentdb, read_opentdb};
