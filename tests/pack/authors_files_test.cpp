@@ -26,11 +26,14 @@ TEST(authors_files, moodle_xml_with_categories_cdata_html_and_other_types) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(questions_of(r.out),
               (std::vector<std::string>{"Sky and Space: Which planet is known as the Red Planet? = Mars",
+                                        "Sky and Space: How many moons does Mars have? = Two",
                                         "Earth & Sea: Which is the largest ocean on Earth? = Pacific"}));
+    // Five choices play with three of the wrong ones.
+    EXPECT_NE(r.err.find(file + ":33: warning: 4 wrong answers: took three, left out 'Twelve'"), std::string::npos)
+        << r.err;
     EXPECT_EQ(skips_of(r.err, file),
               (std::vector<std::string>{
                   "25: a true/false question 'Sun is a star': the game asks multiple choice",
-                  "33: 5 choices, 1 right: the game asks one right and three wrong answers",
                   "44: answers worth part of the marks (50%, 50%) 'Deepest': the game has one right answer",
                   "53: a short-answer question 'Salt': the game asks multiple choice",
               }))
@@ -102,7 +105,7 @@ TEST(authors_files, quiz_json_in_the_shapes_it_comes_in) {
                                 " {\"question\": \"None?\", \"options\": " + options + "}]");
     run_result m = run(tool() + " check " + mixed);
     EXPECT_EQ(skips_of(m.out, mixed),
-              (std::vector<std::string>{"1:15: 2 choices, 1 right: the game asks one right and three wrong answers",
+              (std::vector<std::string>{"1:15: 2 choices, 1 right: the game asks one right and three or more wrong answers",
                                         "2:82: the answer 'Pluto' names none of the 4 options",
                                         "3:2: no right answer: \"answer\" (or \"correct\", \"correctAnswer\") or a "
                                         "\"correct\" flag on the options names it"}))
@@ -123,7 +126,7 @@ TEST(authors_files, markdown_task_lists_and_lettered_choices) {
               (std::vector<std::string>{"Space: Which planet is known as the Red Planet? = Mars",
                                         "Chemistry: Which gas do plants take in? = Carbon dioxide"}));
     EXPECT_EQ(skips_of(t.err, tasks),
-              (std::vector<std::string>{"14: 3 choices, 1 right: the game asks one right and three wrong answers"}));
+              (std::vector<std::string>{"14: 3 choices, 1 right: the game asks one right and three or more wrong answers"}));
 
     std::string lettered = formats("lettered.md");
     run_result l = run(tool() + " import " + lettered);
@@ -178,7 +181,7 @@ TEST(authors_files, no_file_gives_more_than_a_screenful_of_one_kind) {
     std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 22u) << r.out;
     EXPECT_EQ(lines[20], file + ":101: warning: 25 more warnings of this kind from here on, not shown: question "
-                                "skipped: 2 choices, 1 right: the game asks one right and three wrong answers");
+                                "skipped: 2 choices, 1 right: the game asks one right and three or more wrong answers");
     // The summary counts them all.
     EXPECT_NE(lines[21].find("1 questions: 0 errors, 45 warnings; 45 skipped: 45 not four answers"),
               std::string::npos)

@@ -178,7 +178,7 @@ TEST(real_world, aiken_as_people_type_it) {
         EXPECT_NE(taken[1].find(": Which is a gas? = Neon"), std::string::npos);
     }
     EXPECT_EQ(skips_of(r.err, file),
-              (std::vector<std::string>{"17: 3 choices, 1 right: the game asks one right and three wrong answers"}));
+              (std::vector<std::string>{"17: 3 choices, 1 right: the game asks one right and three or more wrong answers"}));
     // The same file named .txt is told by its content.
     std::string txt = written("Quiz.txt", text);
     run_result t = run(tool() + " import " + txt + " --quiet");

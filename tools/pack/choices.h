@@ -15,7 +15,7 @@ struct choice_question {
     std::vector<bool> right;  // one for each answer
 };
 
-// Adds questions of one right answer and three wrong ones to a pack; the
+// Adds questions of one right answer and three or more wrong ones to a pack; the
 // others are skipped, each with a warning that says how many of each it has.
 // Answers that carry their own labels in order ("A.", "b)", "(C)", "4.") lose
 // them, with one note for the file.

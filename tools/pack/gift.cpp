@@ -225,10 +225,10 @@ public:
         if (!partial.empty())
             return skip(line, reason::answer_count,
                         "answers worth part of the marks (" + partial + "): the game has one right answer");
-        if (right != 1 || wrong != 3)
+        if (right != 1 || wrong < 3)
             return skip(line, reason::answer_count,
                         std::to_string(right) + " right and " + std::to_string(wrong) +
-                            " wrong answers; the game asks one right and three wrong answers");
+                            " wrong answers; the game asks one right and three or more wrong answers");
 
         std::vector<std::string> unknown;
         // A line break inside the source is only a space; an escaped \n is one the author meant.
@@ -252,8 +252,10 @@ public:
                                it.column_at(start)};
             if (a.weight >= 100)
                 iq.correct = text;
-            else
+            else if (w < 3)
                 iq.wrong[w++] = text;
+            else
+                iq.more_wrong.push_back(text);
         }
         for (const std::string& u : unknown)
             problems.push_back({line, true, "unknown character reference " + u + " left as it is"});

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -178,25 +179,48 @@ std::string own_directory() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
+// Where a directory to play in may be made, in order: beside the game (so
+// the window's program can be linked rather than copied), the temporary
+// folder, the user's runtime folder, the user's cache (made when missing).
+struct play_base {
+    std::string path;
+    bool make = false;
+};
+
+std::vector<play_base> play_bases(const std::string& game) {
+    std::vector<play_base> bases = {{fs::path(game).parent_path().string()}};
+    auto from = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v && *v == '/' ? v : "");
+    };
+    std::string tmp = from("TMPDIR");
+    bases.push_back({tmp.empty() ? "/tmp" : tmp});
+    if (std::string run = from("XDG_RUNTIME_DIR"); !run.empty()) bases.push_back({run});
+    std::string cache = from("XDG_CACHE_HOME");
+    if (cache.empty() && !from("HOME").empty()) cache = from("HOME") + "/.cache";
+    if (!cache.empty()) bases.push_back({cache, true});
+    return bases;
+}
+
 // The game's directory made for one play of a pack: its sprites, tunes and
 // help, the pack's question file, and no score table (the game starts its own).
 std::string make_play_directory(const std::string& game, const std::string& qse_bytes, bool headless,
                                 std::string& error) {
-    std::vector<std::string> bases = {fs::path(game).parent_path().string()};
-    const char* tmp = std::getenv("TMPDIR");
-    bases.push_back(tmp && *tmp ? tmp : "/tmp");
-    std::string dir;
-    for (const std::string& base : bases) {
-        std::string pattern = base + "/marvolan-play-XXXXXX";
+    std::string dir, tried;
+    for (const play_base& base : play_bases(game)) {
+        std::error_code made;
+        if (base.make) fs::create_directories(base.path, made);
+        std::string pattern = base.path + "/marvolan-play-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (::mkdtemp(name.data())) {
             dir = name.data();
             break;
         }
+        tried += (tried.empty() ? "" : ", ") + base.path + " (" + std::strerror(errno) + ")";
     }
     if (dir.empty()) {
-        error = "cannot make a directory to play in";
+        error = "cannot make a directory to play in: tried " + tried + "; set TMPDIR to a folder that can be written";
         return "";
     }
     std::error_code ec;
@@ -323,8 +347,29 @@ int main(int argc, char** argv) {
 
     CLI::App* play = app.add_subcommand("play", "play a pack at once, in a directory of its own beside the game");
     add_reading(play, r);
-    play->add_flag("--headless", headless_run, "run the headless runner instead of the window");
-    play->add_option("--script", script, "the headless runner's input script")->needs("--headless");
+    play->add_flag("--headless", headless_run, "run the headless runner instead of the window (needs --script)");
+    play->add_option("--script", script, "the runner's input events, one a line: TICK EVENT [ARGS]")
+        ->needs("--headless")
+        ->option_text("FILE");
+    std::string shot, speaker_log;
+    long long time_of_day = 0;
+    long long max_ticks = 0;
+    bool mouse = false;
+    play->add_option("--shot-on-exit", shot, "the runner's last frame as a 640 x 480 PNG")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--speaker-log", speaker_log, "a line TICK FREQUENCY for every change of the speaker")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--time-of-day", time_of_day, "the clock the game's random numbers are seeded from")
+        ->needs("--headless")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("SECONDS");
+    play->add_flag("--mouse", mouse, "the runner has a mouse (default: none)")->needs("--headless");
+    play->add_option("--max-ticks", max_ticks, "the runner stops with exit code 124 when its clock passes N")
+        ->needs("--headless")
+        ->check(CLI::PositiveNumber)
+        ->option_text("N");
     play->add_option("RUNNER-OPTIONS", runner_args, "after '--': more options for the headless runner");
 
     try {
@@ -344,6 +389,11 @@ int main(int argc, char** argv) {
         print(r.input, in.problems, r.quiet, stderr);
         return write_out(out, write_source(in.p));
     }
+
+    // Unscripted, the runner would wait on its virtual clock for input that never comes.
+    if (headless_run && script.empty() && std::find(runner_args.begin(), runner_args.end(), "--script") == runner_args.end())
+        return cannot("play --headless needs --script FILE: the runner plays scripted input only "
+                      "(TICK EVENT [ARGS] a line; see marvolan-headless --help)");
 
     input in;
     if (int code = prepare(r, in)) return code;
@@ -407,7 +457,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (headless_run) {
         args = {program, "--dir", here};
-        if (!script.empty()) args.insert(args.end(), {"--script", fs::absolute(script, ec).string()});
+        for (auto [option, file] : {std::pair{"--script", &script}, {"--shot-on-exit", &shot}, {"--speaker-log", &speaker_log}})
+            if (!file->empty()) args.insert(args.end(), {option, fs::absolute(*file, ec).string()});
+        if (play->count("--time-of-day")) args.insert(args.end(), {"--time-of-day", std::to_string(time_of_day)});
+        if (play->count("--max-ticks")) args.insert(args.end(), {"--max-ticks", std::to_string(max_ticks)});
+        if (mouse) args.push_back("--mouse");
         args.insert(args.end(), runner_args.begin(), runner_args.end());
     } else {
         args = {here + "/marvolan"};
