@@ -145,11 +145,11 @@ std::string make_csv() {
     return out;
 }
 
-void import_bench(benchmark::State& state, format f, const std::string& bytes) {
+void import_bench(benchmark::State& state, const char* name, const std::string& bytes) {
+    format f = format_by_name(name);
     // MARVOLAN_PACK_BENCH_DIR=dir keeps the generated files there, to be checked by the tool itself.
     if (const char* dir = std::getenv("MARVOLAN_PACK_BENCH_DIR"))
-        std::ofstream(std::string(dir) + "/large." + (f == format::opentdb ? std::string("json") : format_name(f)),
-                      std::ios::binary)
+        std::ofstream(std::string(dir) + "/large_" + name + std::string(f->extensions.front()), std::ios::binary)
             << bytes;
     headless::backend hb;
     platform::install(&hb);
@@ -174,10 +174,10 @@ void import_bench(benchmark::State& state, format f, const std::string& bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_import_gift(benchmark::State& state) { import_bench(state, format::gift, make_gift()); }
-void BM_import_aiken(benchmark::State& state) { import_bench(state, format::aiken, make_aiken()); }
-void BM_import_opentdb(benchmark::State& state) { import_bench(state, format::opentdb, make_opentdb()); }
-void BM_import_csv(benchmark::State& state) { import_bench(state, format::csv, make_csv()); }
+void BM_import_gift(benchmark::State& state) { import_bench(state, "gift", make_gift()); }
+void BM_import_aiken(benchmark::State& state) { import_bench(state, "aiken", make_aiken()); }
+void BM_import_opentdb(benchmark::State& state) { import_bench(state, "opentdb", make_opentdb()); }
+void BM_import_csv(benchmark::State& state) { import_bench(state, "csv", make_csv()); }
 BENCHMARK(BM_import_gift)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_aiken)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_opentdb)->Unit(benchmark::kMillisecond);

@@ -11,50 +11,6 @@
 #include "pack/pack_tool.h"
 #include "support/shot.h"
 
-namespace {
-
-std::string formats(const std::string& name) {
-    return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/formats/" + name;
-}
-
-// The questions of a source, one a line: "Stage: question = correct".
-std::vector<std::string> questions_of(const std::string& source) {
-    std::vector<std::string> out;
-    std::istringstream in(source);
-    std::string stage;
-    std::vector<std::string> block;
-    auto flush = [&] {
-        if (block.size() >= 2) out.push_back(stage + ": " + block[0] + " = " + block[1]);
-        block.clear();
-    };
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, 2, "# ") == 0 && block.empty()) {
-            stage = line.substr(2);
-        } else if (line.empty()) {
-            flush();
-        } else {
-            block.push_back(line);
-        }
-    }
-    flush();
-    return out;
-}
-
-// "LINE: reason" of each question skipped.
-std::vector<std::string> skips_of(const std::string& err, const std::string& file) {
-    std::vector<std::string> out;
-    std::istringstream in(err);
-    for (std::string line; std::getline(in, line);) {
-        std::size_t at = line.find(": warning: question skipped: ");
-        if (line.compare(0, file.size() + 1, file + ":") != 0 || at == std::string::npos) continue;
-        std::string where = line.substr(file.size() + 1, at - file.size() - 1);
-        out.push_back(where + ": " + line.substr(at + 29));
-    }
-    return out;
-}
-
-}  // namespace
-
 TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
     std::string expected =
         "# Physics\n\nWhich is the fastest?\nLight\nSound\nA snail\nA jet\n\n"
@@ -222,7 +178,7 @@ TEST(real_world, aiken_as_people_type_it) {
         EXPECT_NE(taken[1].find(": Which is a gas? = Neon"), std::string::npos);
     }
     EXPECT_EQ(skips_of(r.err, file),
-              (std::vector<std::string>{"17: 3 choices; the game asks four, lettered A to D"}));
+              (std::vector<std::string>{"17: 3 choices, 1 right: the game asks one right and three or more wrong answers"}));
     // The same file named .txt is told by its content.
     std::string txt = written("Quiz.txt", text);
     run_result t = run(tool() + " import " + txt + " --quiet");
