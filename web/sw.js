@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The page offline: every file it needs is cached when the worker is
 // installed, and each request goes to the network first, so a page that is
 // online always gets the files as they are now, and one that is not gets the
