@@ -10,8 +10,8 @@
 #include <sstream>
 
 // Each row lives with its reader.
-extern const format_info gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, moodle_xml_format,
-    markdown_format;
+extern const format_info gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
+    moodle_xml_format, qti_format, markdown_format, trivia_text_format;
 extern const format_info html_kind, xml_kind, pdf_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
@@ -47,7 +47,8 @@ const format_info qse_format{"qse", "the game's question file", {"qse", ".qse"}}
 const std::vector<format>& all_formats() {
     static const std::vector<format> list = {
         &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
-        &csv_format, &moodle_xml_format, &markdown_format,
+        &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
+        &markdown_format, &trivia_text_format,
         &html_kind, &xml_kind, &pdf_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind};
     return list;
 }

@@ -300,10 +300,12 @@ std::string description() {
         if (!f->read || f == &marvolan_format) continue;
         std::string ext;
         for (std::string_view e : f->extensions) ext += (ext.empty() ? "" : " ") + std::string(e);
-        read += "\n  " + std::string(f->title) + (ext.empty() ? "" : " (" + ext + ")");
+        std::string name(f->name);
+        read += "\n  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + std::string(f->title) +
+                (ext.empty() ? "" : " (" + ext + ")");
     }
     return "Makes, checks, previews and plays Marvolan's question packs.\n"
-           "A pack is read in our source format or from:" + read + "\n"
+           "A pack is read in our source format or from (by --from name):" + read + "\n"
            "A file of another name (.txt, '-') is read as its content says. Of an imported pack every question\n"
            "that can be played is taken; the others are skipped, each with a warning at its line.\n"
            "Exit codes: 0 done (warnings allowed), 1 errors in the pack, 2 the tool could not run.";
