@@ -40,6 +40,9 @@ struct touch_sprites {
 
 touch_view look(const touch_sprites& s);
 
+// A view as one number, as the page keeps it: screen | entry << 8 | entries << 16.
+inline int packed(const touch_view& v) { return static_cast<int>(v.screen) | v.entry << 8 | v.entries << 16; }
+
 // The keys for a tap at game pixel (x, y), as the keyboard buffer takes
 // them; at most 5, none when the tap means nothing.
 struct touch_keys {

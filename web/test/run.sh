@@ -39,4 +39,5 @@ if [ -z "$MARVOLAN_WEB_DIR" ]; then
 fi
 export MARVOLAN_WEB_DIR
 cd "$here"
-exec node --test --test-concurrency=1 browser.test.mjs phone.test.mjs replay.test.mjs conformance.test.mjs
+exec node --test --test-concurrency=1 browser.test.mjs phone.test.mjs devices.test.mjs release.test.mjs replay.test.mjs \
+    conformance.test.mjs
