@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The game's characters: code page 858, the DOS code page for Western
 // Europe (850 with the euro sign in place of the dotless i). The question
 // file holds its bytes; the tools turn them into Unicode and back.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The code page's letters and signs in the SMALL font: each has a glyph that
 // stays inside the box printable ASCII fills, at every size the game draws
 // SMALL at, and an accented capital in a text window stays below the line
