@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack on the other files authors have: Moodle XML, QTI, quiz JSON
 // in its common shapes, Markdown lists, workbooks, trivia text, lax Aiken,
 // and files that are no pack at all. Each case says which questions are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack: makes the game's question file from its source or from the
 // formats quiz authors use, checks it, previews it, plays it and writes it
 // back out.
