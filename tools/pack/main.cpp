@@ -140,7 +140,7 @@ int prepare(const reading& r, input& in) {
         if (r.from.empty()) {
             bool by_content = false;
             in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && in.f->read)
+            if (by_content && (in.f->read || in.f == &qse_format))
                 in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
                            ", by its content (--from names the format)\n";
         }
@@ -149,7 +149,10 @@ int prepare(const reading& r, input& in) {
         o.encoding = r.encoding;
         o.sheet = r.sheet;
         o.name = base_name(r.input);
-        read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        if (in.f != &qse_format)
+            read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
+            return cannot("a question file is read from a file, not from standard input");
     }
     offscreen screen_for_layout;
     bool imported = in.f != &marvolan_format && in.f != &qse_format;
