@@ -243,6 +243,13 @@ TEST(pack, help_goes_to_standard_output) {
     EXPECT_NE(run(tool() + " import --help").out.find("--strict"), std::string::npos);
 }
 
+TEST(pack, version_names_the_licence) {
+    run_result r = run(tool() + " --version");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("marvolan-pack ") + MARVOLAN_VERSION + "\nLicence: MIT for the code, CC BY 4.0 for", 0), 0u)
+        << r.out;
+}
+
 TEST(pack, reads_standard_input_and_writes_standard_output) {
     std::string qse = temp("qse");
     ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
@@ -323,6 +324,7 @@ std::string description() {
 int main(int argc, char** argv) {
     CLI::App app(description(), "marvolan-pack");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("marvolan-pack ") + (version + std::strlen("Version ")) + "\n" + licence);
     app.failure_message(CLI::FailureMessage::help);
 
     reading r;
@@ -386,6 +388,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "marvolan-pack: %s\n", e.what());
