@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack on question files as other programs write them: Moodle's
 // GIFT exports, Open Trivia DB arrays, quiz sheets as CSV, Aiken as typed.
 // Each case says which questions are taken and which are skipped, and why.
@@ -19,7 +21,7 @@ TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
         "What does H2O stand for & where is it found ?\nWater, in the sea - and rivers\nHydrogen oxide\nHelium\n"
         "Hot oil\n\n"
         "Water boils at _____ degrees Celsius at sea level.\n100\n90\n80\n120\n\n"
-        "What is the unit of area in SI?\nm2\nm3\nm\nm/s\n\n"
+        "What is the unit of area in SI?\nm\u00b2\nm\u00b3\nm\nm/s\n\n"
         "# Maths\n\nWhich of these is prime?\nSeven, which has no divisors but one and itself\nNine\nFifteen\n"
         "Twenty-one\n\n"
         "Which is 2 = 2 {true}?\nYes ~ always\nNo\nOnly on Mondays\nNever # ever\n";
@@ -30,7 +32,7 @@ TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
         "58: a numerical question: the game asks multiple choice",
         "60: a matching question: the game asks multiple choice",
         "62: an essay question: the game asks multiple choice",
-        "82:7: '\u03c0' (U+03C0) in the question has no plain form that the game's fonts can draw",
+        "82:9: '\u221e' (U+221E) in the question has no plain form that the game's fonts can draw",
     };
     // As exported, and as Moodle users save it: a .txt file.
     std::string gift = formats("moodle_export.gift");
@@ -42,7 +44,7 @@ TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
         EXPECT_EQ(r.out, expected);
         EXPECT_EQ(skips_of(r.err, file), skips);
         EXPECT_NE(r.err.find("8 questions: 0 errors, 7 warnings; 7 skipped: 5 other question types, 1 not four "
-                             "answers, 1 a character with no plain form\n"),
+                             "answers, 1 a character with no plain form; 4 characters made plain\n"),
                   std::string::npos)
             << r.err;
     }
@@ -55,18 +57,18 @@ TEST(real_world, an_open_trivia_db_array_with_what_the_fonts_cannot_draw) {
     };
     std::string longest(61, 'x');
     std::string file = written("dump.json", "[\n" + result("easy", "What is 3&sup2;?", "Nine") + ",\n" +
-                                                result("easy", "What is \\u03c0 to one place?", "3.1") + ",\n" +
+                                                result("easy", "What is \\u221a2 to one place?", "1.4") + ",\n" +
                                                 result("medium", "What is the longest word?", longest) + ",\n" +
                                                 result("medium", "Which is a &quot;half&quot;: &frac12;?", "Yes") +
                                                 ",\n" + result("hard", "Caf\\u00e9 or tea?", "Caf&eacute;") + "\n]\n");
     run_result r = run(tool() + " import " + file);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(questions_of(r.out), (std::vector<std::string>{"Easy: What is 32? = Nine",
-                                                             "Medium: Which is a \"half\": 1/2? = Yes",
-                                                             "Hard: Cafe or tea? = Cafe"}));
+    EXPECT_EQ(questions_of(r.out), (std::vector<std::string>{"Easy: What is 3\u00b2? = Nine",
+                                                             "Medium: Which is a \"half\": \u00bd? = Yes",
+                                                             "Hard: Caf\u00e9 or tea? = Caf\u00e9"}));
     EXPECT_EQ(skips_of(r.err, file),
               (std::vector<std::string>{
-                  "3:72: '\u03c0' (U+03C0) in the question has no plain form that the game's fonts can draw",
+                  "3:72: '\u221a' (U+221A) in the question has no plain form that the game's fonts can draw",
                   "4:119: word '" + longest.substr(0, 30) +
                       "...' is 61 characters long; a window takes words of at most 58",
               }));
@@ -145,6 +147,34 @@ TEST(real_world, csv_sheets_in_the_layouts_they_come_in) {
          "Iron,Which is a gas?,Neon,Salt,Wood,1\n",
          {"1: Which is red? = Mars", "1: Which is a gas? = Neon"},
          {}},
+        // The templates of classroom quiz services, as their CSV.
+        {"title rows, numbered answers, several right",
+         "Class quiz template,,,,,,,\nFill in one question a row.,,,,,,,\n,,,,,,,\n"
+         ",Question - max 95 characters,Answer 1 - max 60 characters,Answer 2 - max 60 characters,"
+         "Answer 3 - max 60 characters,Answer 4 - max 60 characters,\"Time limit (sec) - 5, 10, 20 or 30\","
+         "Correct answer(s) - choose at least one\n"
+         "1,Which is red?,Venus,Mars,Earth,Moon,20,2\n2,Which are gases?,Neon,Argon,Iron,Salt,20,\"1,2\"\n",
+         {"Quiz: Which is red? = Mars"},
+         {"6:3: 4 choices, 2 right: the game asks one right and three or more wrong answers"}},
+        {"a question type and five options",
+         "Question Text,Question Type,Option 1,Option 2,Option 3,Option 4,Option 5,Correct Answer,Time in seconds\n"
+         "Which is red?,Multiple Choice,Venus,Mars,Earth,Moon,,2,30\n"
+         "Best colour?,Poll,Red,Blue,Green,Pink,,,30\nName a gas.,Open-Ended,,,,,,,30\n",
+         {"Quiz: Which is red? = Mars"},
+         {"3: a question of the type 'Poll': the game asks multiple choice",
+          "4: a question of the type 'Open-Ended': the game asks multiple choice"}},
+        {"optional answers and the answer's number",
+         "Quiz import template,,,,,,,\n"
+         "Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),Answer 4 (Optional),"
+         "Time Limit (sec) (Max: 300 seconds),Correct Answer(s) (Only include Answer #)\n"
+         "1,Which is red?,Venus,Mars,Earth,Moon,20,2\n2,Is ice cold?,Yes,No,,,20,1\n",
+         {"Quiz: Which is red? = Mars"},
+         {"4:3: 2 choices, 1 right: the game asks one right and three or more wrong answers"}},
+        {"the right answer and optional wrong ones",
+         "Question,Correct Answer,Incorrect Answer 1,Incorrect Answer 2 (Optional),Incorrect Answer 3 (Optional)\n"
+         "Which is red?,Mars,Venus,Earth,Moon\nWhich is wet?,Water,Sand,,\n",
+         {"Quiz: Which is red? = Mars"},
+         {"3:1: 2 choices, 1 right: the game asks one right and three or more wrong answers"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +190,17 @@ TEST(real_world, csv_sheets_in_the_layouts_they_come_in) {
     run_result extra = run(tool() + " import " + written("Quiz.csv", cases[2].text));
     EXPECT_NE(extra.err.find(":1: warning: columns 'id', 'explanation' not read: ignored"), std::string::npos)
         << extra.err;
+    // The header an author got wrong: the cells as written, and the names that would be read.
+    std::string bad = written("bad.csv", "Qestion,Corect answer,Wrong one,Wrong 2,wrong3\na,b,c,d,e\n");
+    run_result r = run(tool() + " check " + bad);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(bad + ":1: error: the header names no question column; not read: 'Qestion' ('question' "
+                               "would be read), 'Corect answer' ('correct answer' would be read), 'Wrong one';"),
+              std::string::npos)
+        << r.out;
+    // A template's CSV named .txt is told by its header.
+    run_result txt = run(tool() + " import " + written("quiz.txt", cases[6].text));
+    EXPECT_NE(txt.err.find("read as CSV, by its content"), std::string::npos) << txt.err;
 }
 
 TEST(real_world, aiken_as_people_type_it) {
@@ -178,7 +219,7 @@ TEST(real_world, aiken_as_people_type_it) {
         EXPECT_NE(taken[1].find(": Which is a gas? = Neon"), std::string::npos);
     }
     EXPECT_EQ(skips_of(r.err, file),
-              (std::vector<std::string>{"17: 3 choices, 1 right: the game asks one right and three wrong answers"}));
+              (std::vector<std::string>{"17: 3 choices, 1 right: the game asks one right and three or more wrong answers"}));
     // The same file named .txt is told by its content.
     std::string txt = written("Quiz.txt", text);
     run_result t = run(tool() + " import " + txt + " --quiet");

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/choices.h"
 
 #include <algorithm>
@@ -126,10 +128,10 @@ void choice_builder::add(const std::string& key, const imported_text& stage_name
     std::size_t rights = 0;
     for (bool r : q.right) rights += r;
     std::size_t wrongs = q.answers.size() - rights;
-    if (rights != 1 || wrongs != 3) {
+    if (rights != 1 || wrongs < 3) {
         std::string counts = std::to_string(q.answers.size()) + " choices, " + std::to_string(rights) + " right";
         problems.push_back(skipped(q.q.line, q.q.column, reason::answer_count,
-                                   counts + ": the game asks one right and three wrong answers"));
+                                   counts + ": the game asks one right and three or more wrong answers"));
         return;
     }
     imported_question iq;
@@ -138,8 +140,10 @@ void choice_builder::add(const std::string& key, const imported_text& stage_name
     for (std::size_t i = 0; i < q.answers.size(); ++i) {
         if (q.right[i])
             iq.correct = q.answers[i];
-        else
+        else if (w < 3)
             iq.wrong[w++] = q.answers[i];
+        else
+            iq.more_wrong.push_back(q.answers[i]);
     }
     builder.add(key, stage_name, iq, problems);
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Questions as most formats give them: a text and its answers in file order,
 // the right ones marked. What the readers share between reading a question
 // and adding it to the pack.
@@ -15,7 +17,7 @@ struct choice_question {
     std::vector<bool> right;  // one for each answer
 };
 
-// Adds questions of one right answer and three wrong ones to a pack; the
+// Adds questions of one right answer and three or more wrong ones to a pack; the
 // others are skipped, each with a warning that says how many of each it has.
 // Answers that carry their own labels in order ("A.", "b)", "(C)", "4.") lose
 // them, with one note for the file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What the importers share: their questions gathered into stages.
 #pragma once
 #include <string>
@@ -21,6 +23,9 @@ struct imported_text {
 
 struct imported_question {
     imported_text q, correct, wrong[3];
+    // Wrong answers past the third: the pack keeps three of all of them (see
+    // keep_playable).
+    std::vector<imported_text> more_wrong;
 };
 
 // Gathers questions into stages in order of their first appearance.
@@ -33,7 +38,8 @@ public:
     // Adds `q` to the stage known as `key`. A new stage is named `name` or,
     // when that is empty, `fallback_name`, or as the game names a stage of its
     // number. The texts become game text (see game_text); a question with an
-    // error in that (or an empty text) is skipped, with a warning.
+    // error in that (or an empty text) is skipped, with a warning, but for a
+    // wrong answer with an error among more than three, which is left out.
     void add(const std::string& key, const imported_text& name, const imported_question& q,
              std::vector<problem>& problems);
 

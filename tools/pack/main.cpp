@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack: makes the game's question file from its source or from the
 // formats quiz authors use, checks it, previews it, plays it and writes it
 // back out.
@@ -10,11 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
@@ -24,6 +28,7 @@
 #include "tools/pack/check.h"
 #include "tools/pack/findings.h"
 #include "tools/pack/formats.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/output.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/preview.h"
@@ -54,6 +59,7 @@ struct input {
     std::vector<problem> problems;
     std::string notes;  // said before the findings
     std::string shape;  // what the reader found of the file's layout
+    int made_plain = 0;  // characters transliterated
 };
 
 // The game's screen, drawn nowhere: the layout is checked on it.
@@ -104,6 +110,7 @@ std::string summary(const std::string& file, const input& in) {
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
     if (in.f != &marvolan_format && in.f != &qse_format) s += "; " + skipped_summary(in.problems);
+    if (in.made_plain > 0) s += "; " + counted(in.made_plain, "character") + " made plain";
     if (!in.shape.empty()) s += "; read as " + in.shape;
     return s;
 }
@@ -136,7 +143,7 @@ int prepare(const reading& r, input& in) {
         if (r.from.empty()) {
             bool by_content = false;
             in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && in.f->read)
+            if (by_content && (in.f->read || in.f == &qse_format))
                 in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
                            ", by its content (--from names the format)\n";
         }
@@ -145,7 +152,11 @@ int prepare(const reading& r, input& in) {
         o.encoding = r.encoding;
         o.sheet = r.sheet;
         o.name = base_name(r.input);
-        read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        if (in.f != &qse_format)
+            read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
+            return cannot("a question file is read from a file, not from standard input");
+        in.made_plain = fold_text_findings(in.problems);
     }
     offscreen screen_for_layout;
     bool imported = in.f != &marvolan_format && in.f != &qse_format;
@@ -178,25 +189,48 @@ std::string own_directory() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
+// Where a directory to play in may be made, in order: beside the game (so
+// the window's program can be linked rather than copied), the temporary
+// folder, the user's runtime folder, the user's cache (made when missing).
+struct play_base {
+    std::string path;
+    bool make = false;
+};
+
+std::vector<play_base> play_bases(const std::string& game) {
+    std::vector<play_base> bases = {{fs::path(game).parent_path().string()}};
+    auto from = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v && *v == '/' ? v : "");
+    };
+    std::string tmp = from("TMPDIR");
+    bases.push_back({tmp.empty() ? "/tmp" : tmp});
+    if (std::string run = from("XDG_RUNTIME_DIR"); !run.empty()) bases.push_back({run});
+    std::string cache = from("XDG_CACHE_HOME");
+    if (cache.empty() && !from("HOME").empty()) cache = from("HOME") + "/.cache";
+    if (!cache.empty()) bases.push_back({cache, true});
+    return bases;
+}
+
 // The game's directory made for one play of a pack: its sprites, tunes and
 // help, the pack's question file, and no score table (the game starts its own).
 std::string make_play_directory(const std::string& game, const std::string& qse_bytes, bool headless,
                                 std::string& error) {
-    std::vector<std::string> bases = {fs::path(game).parent_path().string()};
-    const char* tmp = std::getenv("TMPDIR");
-    bases.push_back(tmp && *tmp ? tmp : "/tmp");
-    std::string dir;
-    for (const std::string& base : bases) {
-        std::string pattern = base + "/marvolan-play-XXXXXX";
+    std::string dir, tried;
+    for (const play_base& base : play_bases(game)) {
+        std::error_code made;
+        if (base.make) fs::create_directories(base.path, made);
+        std::string pattern = base.path + "/marvolan-play-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (::mkdtemp(name.data())) {
             dir = name.data();
             break;
         }
+        tried += (tried.empty() ? "" : ", ") + base.path + " (" + std::strerror(errno) + ")";
     }
     if (dir.empty()) {
-        error = "cannot make a directory to play in";
+        error = "cannot make a directory to play in: tried " + tried + "; set TMPDIR to a folder that can be written";
         return "";
     }
     std::error_code ec;
@@ -274,10 +308,12 @@ std::string description() {
         if (!f->read || f == &marvolan_format) continue;
         std::string ext;
         for (std::string_view e : f->extensions) ext += (ext.empty() ? "" : " ") + std::string(e);
-        read += "\n  " + std::string(f->title) + (ext.empty() ? "" : " (" + ext + ")");
+        std::string name(f->name);
+        read += "\n  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + std::string(f->title) +
+                (ext.empty() ? "" : " (" + ext + ")");
     }
     return "Makes, checks, previews and plays Marvolan's question packs.\n"
-           "A pack is read in our source format or from:" + read + "\n"
+           "A pack is read in our source format or from (by --from name):" + read + "\n"
            "A file of another name (.txt, '-') is read as its content says. Of an imported pack every question\n"
            "that can be played is taken; the others are skipped, each with a warning at its line.\n"
            "Exit codes: 0 done (warnings allowed), 1 errors in the pack, 2 the tool could not run.";
@@ -288,6 +324,7 @@ std::string description() {
 int main(int argc, char** argv) {
     CLI::App app(description(), "marvolan-pack");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("marvolan-pack ") + (version + std::strlen("Version ")) + "\n" + licence);
     app.failure_message(CLI::FailureMessage::help);
 
     reading r;
@@ -323,13 +360,36 @@ int main(int argc, char** argv) {
 
     CLI::App* play = app.add_subcommand("play", "play a pack at once, in a directory of its own beside the game");
     add_reading(play, r);
-    play->add_flag("--headless", headless_run, "run the headless runner instead of the window");
-    play->add_option("--script", script, "the headless runner's input script")->needs("--headless");
+    play->add_flag("--headless", headless_run, "run the headless runner instead of the window (needs --script)");
+    play->add_option("--script", script, "the runner's input events, one a line: TICK EVENT [ARGS]")
+        ->needs("--headless")
+        ->option_text("FILE");
+    std::string shot, speaker_log;
+    long long time_of_day = 0;
+    long long max_ticks = 0;
+    bool mouse = false;
+    play->add_option("--shot-on-exit", shot, "the runner's last frame as a 640 x 480 PNG")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--speaker-log", speaker_log, "a line TICK FREQUENCY for every change of the speaker")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--time-of-day", time_of_day, "the clock the game's random numbers are seeded from")
+        ->needs("--headless")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("SECONDS");
+    play->add_flag("--mouse", mouse, "the runner has a mouse (default: none)")->needs("--headless");
+    play->add_option("--max-ticks", max_ticks, "the runner stops with exit code 124 when its clock passes N")
+        ->needs("--headless")
+        ->check(CLI::PositiveNumber)
+        ->option_text("N");
     play->add_option("RUNNER-OPTIONS", runner_args, "after '--': more options for the headless runner");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "marvolan-pack: %s\n", e.what());
@@ -344,6 +404,11 @@ int main(int argc, char** argv) {
         print(r.input, in.problems, r.quiet, stderr);
         return write_out(out, write_source(in.p));
     }
+
+    // Unscripted, the runner would wait on its virtual clock for input that never comes.
+    if (headless_run && script.empty() && std::find(runner_args.begin(), runner_args.end(), "--script") == runner_args.end())
+        return cannot("play --headless needs --script FILE: the runner plays scripted input only "
+                      "(TICK EVENT [ARGS] a line; see marvolan-headless --help)");
 
     input in;
     if (int code = prepare(r, in)) return code;
@@ -407,7 +472,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (headless_run) {
         args = {program, "--dir", here};
-        if (!script.empty()) args.insert(args.end(), {"--script", fs::absolute(script, ec).string()});
+        for (auto [option, file] : {std::pair{"--script", &script}, {"--shot-on-exit", &shot}, {"--speaker-log", &speaker_log}})
+            if (!file->empty()) args.insert(args.end(), {option, fs::absolute(*file, ec).string()});
+        if (play->count("--time-of-day")) args.insert(args.end(), {"--time-of-day", std::to_string(time_of_day)});
+        if (play->count("--max-ticks")) args.insert(args.end(), {"--max-ticks", std::to_string(max_ticks)});
+        if (mouse) args.push_back("--mouse");
         args.insert(args.end(), runner_args.begin(), runner_args.end());
     } else {
         args = {here + "/marvolan"};

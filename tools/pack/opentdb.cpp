@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/opentdb.h"
 
 #include <algorithm>
@@ -234,14 +236,14 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
             ok = false;
         }
         if (!ok) continue;
-        if (wrong->items.size() != 3) {
+        if (wrong->items.size() < 3) {
             problems.push_back(skipped(r.line, r.column, reason::answer_count,
                                        std::to_string(wrong->items.size()) +
-                                           " incorrect answers; the game asks one right and three wrong answers"));
+                                           " incorrect answers; the game asks three or more"));
             continue;
         }
-        for (int w = 0; w < 3; ++w)
-            p.q.wrong[w] = text(&wrong->items[static_cast<std::size_t>(w)], "incorrect_answers");
+        for (std::size_t w = 0; w < wrong->items.size(); ++w)
+            (w < 3 ? p.q.wrong[w] : p.q.more_wrong.emplace_back()) = text(&wrong->items[w], "incorrect_answers");
         if (!ok) continue;
         if (type.text != "multiple" && !type.text.empty())
             problems.push_back({type.line, true, "type \"" + type.text + "\" read as multiple choice", type.column});
