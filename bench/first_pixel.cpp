@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The first frame as the player sees it, from outside the program: starts
 // PROGRAM, watches the X display for its window named NAME and reads the
 // window's pixels until one is not black. Prints the milliseconds from the
