@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "platform/display.h"
+#include "platform/os.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_stats.h"
 
@@ -35,8 +35,18 @@ int on_x_io_error(struct _XDisplay*) {
 
 void* xlib() {
     // SDL loaded Xlib already; the handle stays open as long as the program.
-    static void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    static void* handle = os::open_library("libX11.so.6");
     return handle;
+}
+
+// The window's X display, where SDL was built with X.
+struct _XDisplay* x_display(const SDL_SysWMinfo& info) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    return info.info.x11.display;
+#else
+    (void)info;
+    return nullptr;
+#endif
 }
 
 bool on_x() {
@@ -47,7 +57,7 @@ bool on_x() {
 void watch_x_connection() {
     if (!on_x() || !xlib()) return;
     using handler_t = int (*)(struct _XDisplay*);
-    if (auto set = reinterpret_cast<handler_t (*)(handler_t)>(dlsym(xlib(), "XSetIOErrorHandler"))) set(on_x_io_error);
+    if (auto set = reinterpret_cast<handler_t (*)(handler_t)>(os::library_symbol(xlib(), "XSetIOErrorHandler"))) set(on_x_io_error);
 }
 
 // Whether a window manager that follows the freedesktop.org rules (the ones
@@ -58,14 +68,15 @@ bool window_manager_running(SDL_Window* w) {
     SDL_VERSION(&info.version);
     if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
     using display_t = struct _XDisplay;
-    auto intern = reinterpret_cast<unsigned long (*)(display_t*, const char*, int)>(dlsym(xlib(), "XInternAtom"));
-    auto root_of = reinterpret_cast<unsigned long (*)(display_t*)>(dlsym(xlib(), "XDefaultRootWindow"));
+    auto intern = reinterpret_cast<unsigned long (*)(display_t*, const char*, int)>(os::library_symbol(xlib(), "XInternAtom"));
+    auto root_of = reinterpret_cast<unsigned long (*)(display_t*)>(os::library_symbol(xlib(), "XDefaultRootWindow"));
     auto get = reinterpret_cast<int (*)(display_t*, unsigned long, unsigned long, long, long, int, unsigned long,
                                         unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**)>(
-        dlsym(xlib(), "XGetWindowProperty"));
-    auto release = reinterpret_cast<int (*)(void*)>(dlsym(xlib(), "XFree"));
+        os::library_symbol(xlib(), "XGetWindowProperty"));
+    auto release = reinterpret_cast<int (*)(void*)>(os::library_symbol(xlib(), "XFree"));
     if (!intern || !root_of || !get || !release) return true;
-    display_t* d = info.info.x11.display;
+    display_t* d = x_display(info);
+    if (!d) return true;
     unsigned long check = intern(d, "_NET_SUPPORTING_WM_CHECK", 1);
     if (!check) return false;
     unsigned long type = 0, n = 0, after = 0;
@@ -82,8 +93,8 @@ int x_connection(SDL_Window* w) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    auto number = reinterpret_cast<int (*)(struct _XDisplay*)>(dlsym(xlib(), "XConnectionNumber"));
-    return number ? number(info.info.x11.display) : -1;
+    auto number = reinterpret_cast<int (*)(struct _XDisplay*)>(os::library_symbol(xlib(), "XConnectionNumber"));
+    return number && x_display(info) ? number(x_display(info)) : -1;
 }
 
 // Why no real display could be had: what SDL's display drivers say, and the
@@ -130,9 +141,9 @@ bool drawn_by_cpu(SDL_Renderer* r) {
 bool gl_may_be_hardware() {
     if (!on_x() || !xlib()) return true;
     using display_t = struct _XDisplay;
-    auto open = reinterpret_cast<display_t* (*)(const char*)>(dlsym(xlib(), "XOpenDisplay"));
-    auto query = reinterpret_cast<int (*)(display_t*, const char*, int*, int*, int*)>(dlsym(xlib(), "XQueryExtension"));
-    auto close = reinterpret_cast<int (*)(display_t*)>(dlsym(xlib(), "XCloseDisplay"));
+    auto open = reinterpret_cast<display_t* (*)(const char*)>(os::library_symbol(xlib(), "XOpenDisplay"));
+    auto query = reinterpret_cast<int (*)(display_t*, const char*, int*, int*, int*)>(os::library_symbol(xlib(), "XQueryExtension"));
+    auto close = reinterpret_cast<int (*)(display_t*)>(os::library_symbol(xlib(), "XCloseDisplay"));
     bool hardware = true;
     if (open && query && close)
         if (display_t* d = open(nullptr)) {
