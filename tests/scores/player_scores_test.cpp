@@ -72,7 +72,7 @@ TEST_F(player_scores, a_player_with_nowhere_to_keep_a_table_plays_on_with_one_in
     play(game_with_initials("qqq"));
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err,
-              "MARVOLAN: the scores cannot be kept: /nonexistent/.local/share/marvolan/scores: Permission denied\n");
+              "MARVOLAN: the scores cannot be kept: /nonexistent/.local/share/marvolan: Permission denied\n");
     EXPECT_EQ(read("scores"), "STK -1\r\n");
     EXPECT_FALSE(fs::exists("/nonexistent"));
 }
