@@ -23,13 +23,6 @@ struct table_in_memory {
 };
 table_in_memory memory;
 
-std::string player_data_directory() {
-    // A relative XDG_DATA_HOME is to be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : file_layer::home_folder() + "/.local/share";
-    return base + "/marvolan";
-}
-
 // About three seconds of ticks, each tried for a while in real time too: a
 // copy holding the lock meanwhile is done long before; a lock held longer is
 // another's, and the player is not kept waiting for it.
@@ -73,7 +66,7 @@ int wait_for_lock(file_layer::lock& lock) {
 
 score_place find_score_place() {
     if (file_layer::may_write_folder(".")) return {stock_table, ""};
-    return {player_data_directory() + "/" + stock_table, stock_table};
+    return {file_layer::player_folder() + "/" + stock_table, stock_table};
 }
 
 void current_score_table(score_record table[num_scores]) {

@@ -20,7 +20,7 @@ namespace sdl {
 namespace {
 
 bool user_chose_driver() {
-    const char* d = std::getenv("SDL_VIDEODRIVER");
+    const char* d = SDL_getenv("SDL_VIDEODRIVER");
     return d && *d;
 }
 
@@ -159,7 +159,7 @@ bool gl_may_be_hardware() {
 // The renderer the user named, or GL when a graphics card may draw it; null
 // when the window's own surface serves better.
 SDL_Renderer* make_renderer(SDL_Window* w, bool try_gl) {
-    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
     bool named = chosen && *chosen;
     SDL_Renderer* r = named || try_gl ? SDL_CreateRenderer(w, -1, 0) : nullptr;
     if (r && !named && drawn_by_cpu(r)) {
@@ -311,7 +311,7 @@ bool open_video(video& v) {
     }
     watch_x_connection();
     int s = opening_scale();
-    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
     bool try_gl = chosen && *chosen ? std::strncmp(chosen, "opengl", 6) == 0 : gl_may_be_hardware();
     // Made for GL from the start when GL is wanted, so that SDL need not
     // replace the window when it makes a GL renderer.
