@@ -25,6 +25,9 @@ std::string player_folder();
 // `path` made absolute against the current directory.
 std::string absolute(const std::string& path);
 
+// True when something of that name exists, a dangling link too.
+bool exists(const std::string& path);
+
 // True when the player may make and rename files in `dir`.
 bool may_write_folder(const std::string& dir);
 

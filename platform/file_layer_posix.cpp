@@ -130,6 +130,11 @@ std::string absolute(const std::string& path) {
     return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
 }
 
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool may_write_folder(const std::string& dir) { return ::access(dir.c_str(), W_OK) == 0; }
 
 int may_not_write(const std::string& file) {

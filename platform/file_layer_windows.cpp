@@ -156,6 +156,9 @@ std::string player_folder() {
 
 std::string absolute(const std::string& path) { return os::absolute(path); }
 
+// GetFileAttributesW does not follow a link, so a dangling one exists too.
+bool exists(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
+
 // The programs' folders are the administrator's, even where this player may
 // write there; elsewhere a file is made there and removed to find out.
 bool may_write_folder(const std::string& dir) {

@@ -14,6 +14,9 @@
 namespace {
 
 const char* const stock_table = "scores";
+// A package installs this file beside its data: its folder is never the
+// game's to write, whoever plays, root too.
+const char* const installed_marker = "installed";
 
 // Once the table cannot be kept, the rest of the run plays on this one.
 struct table_in_memory {
@@ -23,9 +26,11 @@ struct table_in_memory {
 };
 table_in_memory memory;
 
-// About three seconds of ticks, each tried for a while in real time too: a
-// copy holding the lock meanwhile is done long before; a lock held longer is
-// another's, and the player is not kept waiting for it.
+// A copy saving at the same moment is done within the first try, which does
+// not move the clock; a lock held longer is another process's, tried for
+// about three seconds of ticks more, each tick for a while in real time too,
+// and the player is not kept waiting for it beyond that.
+constexpr int lock_first_try_ms = 100;
 constexpr int lock_ticks = 55;
 constexpr int lock_try_ms = 20;
 
@@ -54,7 +59,7 @@ int read_place(const score_place& place, score_record table[num_scores]) {
 // The window stays alive while the save waits: the clock's waits show the
 // screen, take the keys and watch the display.
 int wait_for_lock(file_layer::lock& lock) {
-    int error = file_layer::take_lock(lock, 0);
+    int error = file_layer::take_lock(lock, lock_first_try_ms);
     for (int t = 0; t < lock_ticks && error == file_layer::lock_held; ++t) {
         rt::wait_for_tick(rt::clock() + 1);
         error = file_layer::take_lock(lock, lock_try_ms);
@@ -65,7 +70,7 @@ int wait_for_lock(file_layer::lock& lock) {
 }  // namespace
 
 score_place find_score_place() {
-    if (file_layer::may_write_folder(".")) return {stock_table, ""};
+    if (!file_layer::exists(installed_marker) && file_layer::may_write_folder(".")) return {stock_table, ""};
     return {file_layer::player_folder() + "/" + stock_table, stock_table};
 }
 

@@ -35,6 +35,9 @@ struct video {
     bool bare_full = false;
     placement windowed;
     std::string failure;                   // why the window could not be opened, in SDL's words
+    // The window's icon, square RGBA rows, given by the program; none when null.
+    const std::uint8_t* icon_rgba = nullptr;
+    int icon_size = 0;
 };
 
 // Starts SDL's video and opens the window. False when no real display can be
