@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # The browser build: the game and its page only, its data made by native tools.
 set(MARVOLAN_SDL OFF CACHE BOOL "" FORCE)
 set(MARVOLAN_TESTS OFF CACHE BOOL "" FORCE)

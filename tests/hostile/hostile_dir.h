@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A copy of the program's directory with one file made hostile, the runner
 // played through it by a script, and what must hold afterwards: exit 0, no
 // file changed or added but the table's lock, and "scores" still a valid table.

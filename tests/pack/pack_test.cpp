@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack, run as the program it is.
 #include <gtest/gtest.h>
 
@@ -239,6 +241,13 @@ TEST(pack, help_goes_to_standard_output) {
     }
     EXPECT_NE(run(tool() + " --help").out.find("preview"), std::string::npos);
     EXPECT_NE(run(tool() + " import --help").out.find("--strict"), std::string::npos);
+}
+
+TEST(pack, version_names_the_licence) {
+    run_result r = run(tool() + " --version");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("marvolan-pack ") + MARVOLAN_VERSION + "\nLicence: MIT for the code, CC BY 4.0 for", 0), 0u)
+        << r.out;
 }
 
 TEST(pack, reads_standard_input_and_writes_standard_output) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack on question files as other programs write them: Moodle's
 // GIFT exports, Open Trivia DB arrays, quiz sheets as CSV, Aiken as typed.
 // Each case says which questions are taken and which are skipped, and why.

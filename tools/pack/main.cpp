@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack: makes the game's question file from its source or from the
 // formats quiz authors use, checks it, previews it, plays it and writes it
 // back out.
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
@@ -137,7 +140,7 @@ int prepare(const reading& r, input& in) {
         if (r.from.empty()) {
             bool by_content = false;
             in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && in.f->read)
+            if (by_content && (in.f->read || in.f == &qse_format))
                 in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
                            ", by its content (--from names the format)\n";
         }
@@ -146,7 +149,10 @@ int prepare(const reading& r, input& in) {
         o.encoding = r.encoding;
         o.sheet = r.sheet;
         o.name = base_name(r.input);
-        read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        if (in.f != &qse_format)
+            read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
+            return cannot("a question file is read from a file, not from standard input");
     }
     offscreen screen_for_layout;
     bool imported = in.f != &marvolan_format && in.f != &qse_format;
@@ -314,6 +320,7 @@ std::string description() {
 int main(int argc, char** argv) {
     CLI::App app(description(), "marvolan-pack");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("marvolan-pack ") + (version + std::strlen("Version ")) + "\n" + licence);
     app.failure_message(CLI::FailureMessage::help);
 
     reading r;
@@ -377,6 +384,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "marvolan-pack: %s\n", e.what());
