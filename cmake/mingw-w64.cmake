@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread
 # model, for std::thread and std::mutex).
 set(CMAKE_SYSTEM_NAME Windows)

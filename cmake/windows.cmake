@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # The Windows build, cross-compiled with MinGW-w64 (cmake/mingw-w64.cmake):
 # marvolan.exe, marvolan-headless.exe and SDL2.dll in one folder with the
 # data, which the native tools make; tested under Wine.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What the operating system itself provides, with one side for POSIX
 // (os_posix.cpp) and one for Windows (os_windows.cpp); the rest of the
 // program asks here and never includes a system header. Paths are UTF-8

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The Windows side's own helpers, shared by its files: the system speaks
 // UTF-16, the program UTF-8.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The score table's files on Windows, in the program itself: the player's
 // table under %APPDATA% when the program's folder is the administrator's,
 // wide names, a read-only table, the lock, data files that are not files.
