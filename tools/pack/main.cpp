@@ -28,6 +28,7 @@
 #include "tools/pack/check.h"
 #include "tools/pack/findings.h"
 #include "tools/pack/formats.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/output.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/preview.h"
@@ -58,6 +59,7 @@ struct input {
     std::vector<problem> problems;
     std::string notes;  // said before the findings
     std::string shape;  // what the reader found of the file's layout
+    int made_plain = 0;  // characters transliterated
 };
 
 // The game's screen, drawn nowhere: the layout is checked on it.
@@ -108,6 +110,7 @@ std::string summary(const std::string& file, const input& in) {
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
     if (in.f != &marvolan_format && in.f != &qse_format) s += "; " + skipped_summary(in.problems);
+    if (in.made_plain > 0) s += "; " + counted(in.made_plain, "character") + " made plain";
     if (!in.shape.empty()) s += "; read as " + in.shape;
     return s;
 }
@@ -153,6 +156,7 @@ int prepare(const reading& r, input& in) {
             read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
         else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
             return cannot("a question file is read from a file, not from standard input");
+        in.made_plain = fold_text_findings(in.problems);
     }
     offscreen screen_for_layout;
     bool imported = in.f != &marvolan_format && in.f != &qse_format;
