@@ -103,7 +103,7 @@ void* x_display_of(SDL_Window* w) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return info.info.x11.display;
+    return x_display(info);
 }
 
 // Why no real display could be had: what SDL's display drivers say, and the
@@ -330,7 +330,7 @@ void present_on_renderer(video& v, std::int64_t& uploaded_us) {
 bool x_events_waiting(const video& v) {
     if (!v.x_display || !xlib()) return true;
     using queued_t = int (*)(struct _XDisplay*, int);
-    static auto queued = reinterpret_cast<queued_t>(dlsym(xlib(), "XEventsQueued"));
+    static auto queued = reinterpret_cast<queued_t>(os::library_symbol(xlib(), "XEventsQueued"));
     const int queued_after_reading = 1;
     return !queued || queued(static_cast<struct _XDisplay*>(v.x_display), queued_after_reading) > 0;
 }
