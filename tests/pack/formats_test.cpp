@@ -53,20 +53,21 @@ TEST(formats, imports_each_format_to_our_source) {
         {"sample.gift",
          "sample_gift.txt",
          {"24: warning", "26: warning", "28: warning", "34: warning", "43: warning", "45: warning", "47: warning",
-          "49: warning", "64:15: warning"},
+          "49: warning", "64:15: warning", "72:2: warning"},
          {"true/false", "short-answer", "matching", "part of the marks (50%, 50%)", "numerical", "essay",
           "description", "1 right and 2 wrong", "line break in the question made a space",
           "8 skipped: 6 other question types, 2 not four answers"}},
         {"sample.aiken",
          "sample_aiken.txt",
-         {"8: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
+         {"8: warning", "17: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
          {"3 choices", "4 wrong answers: took three, left out 'Mercury' (--seed chooses others)", "no ANSWER line",
           "names no choice A to D"}},
         {"sample.json",
          "sample_opentdb.txt",
          {"12:5: warning", "36:5: warning", "60:5: warning", "74:57: warning"},
          {"a true/false question", "2 incorrect answers", "&unknown;"}},
-        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning"}, {"column 'notes' not read", "line break"}},
+        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning", "10:50: warning"},
+         {"column 'notes' not read", "line break", "the right answer alone has the question's word 'cafe'"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -263,7 +264,7 @@ TEST(formats, check_reports_in_the_form_compilers_use) {
     // Warnings alone pass.
     run_result g = run(tool() + " check " + formats("sample.gift"));
     EXPECT_EQ(g.code, 0);
-    EXPECT_NE(g.out.find(formats("sample.gift") + ": 3 stages, 8 questions: 0 errors, 9 warnings; 8 skipped"),
+    EXPECT_NE(g.out.find(formats("sample.gift") + ": 3 stages, 8 questions: 0 errors, 10 warnings; 8 skipped"),
               std::string::npos)
         << g.out;
     run_result one = run(tool() + " check " + written("one.txt", "# S\n\nQ\nA\nB\nC\nD\n\n# 2\n\n# 3\n\n# 4\n\n# 5\n"));
