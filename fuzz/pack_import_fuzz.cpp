@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack's importers, every format of its table (Open Trivia DB in
 // each of its encodings). The first byte picks the format, the rest is the
 // file. What is imported is game text, and exports and builds without harm;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The window: the 640 x 480 frame in the largest 4:3 area of the window
 // (frame_fit.h), centred on black, presented at most once per display refresh.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack with the formats quiz authors use: GIFT, Aiken, Open Trivia
 // DB and CSV, in and out, and check in the form compilers use.
 #include <gtest/gtest.h>

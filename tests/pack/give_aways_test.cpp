@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // check's warnings of questions that tell their own answer, or another's.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack play: the runner's options, and where it plays when the
 // temporary folder cannot be written.
 #include <gtest/gtest.h>

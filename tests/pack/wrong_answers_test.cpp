@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Imported questions with more than three wrong answers are played with three
 // of them, chosen by --seed.
 #include <gtest/gtest.h>

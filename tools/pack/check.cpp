@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/check.h"
 
 #include <algorithm>
@@ -93,12 +95,17 @@ void check_block_structure(const block& b, std::vector<problem>& problems) {
     else if (b.lines.front().text.compare(0, 1, "#") == 0)
         error(problems, b.lines.front(),
               "a question must not start with '#': the source format takes it for a stage title", reason::damaged);
-    for (const source_line& l : b.lines)
-        if (l.text.size() > static_cast<std::size_t>(longest_line))
-            error(problems, l,
-                  "line of " + std::to_string(l.text.size()) + " characters; the game reads at most " +
-                      std::to_string(longest_line),
-                  reason::long_line);
+    for (std::size_t i = 0; i < b.lines.size(); ++i) {
+        const source_line& l = b.lines[i];
+        if (l.text.size() <= static_cast<std::size_t>(longest_line)) continue;
+        // Named by what it is and how it starts, for an author who cannot count lines.
+        const char* what = b.lines.size() != 5 ? "line" : i == 0 ? "question text" : i == 1 ? "correct answer" : "wrong answer";
+        std::string start = l.text.substr(0, 40);
+        error(problems, l,
+              std::string(what) + " of " + std::to_string(l.text.size()) + " characters ('" + start +
+                  "...'); the game reads at most " + std::to_string(longest_line),
+              reason::long_line);
+    }
 }
 
 void check_structure(const pack& p, std::vector<problem>& problems) {

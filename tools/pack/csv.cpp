@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/csv.h"
 
 #include <algorithm>
@@ -148,6 +150,18 @@ void read_csv_pack(std::string_view bytes, const import_options& o, pack& out, s
 
 std::string write_csv(const pack& p, std::vector<problem>&) { return export_csv(p); }
 
+// A header row in the first lines, perhaps below a template's title rows.
+int looks_like_csv(std::string_view bytes) {
+    std::string_view head = bytes.substr(0, 16384);
+    if (std::size_t cut = head.rfind('\n'); cut != std::string_view::npos && head.size() < bytes.size())
+        head = head.substr(0, cut);
+    std::vector<problem> ignored;
+    std::vector<std::vector<csv_field>> rows = read_csv(head, ignored, sniff_separator(head));
+    for (std::size_t i = 0; i < rows.size() && i < 30; ++i)
+        if (rows[i].size() >= 3 && is_header_row(rows[i])) return 65;
+    return 0;
+}
+
 }  // namespace
 
-extern const format_info csv_format{"csv", "CSV", {".csv", ".tsv"}, nullptr, read_csv_pack, write_csv};
+extern const format_info csv_format{"csv", "CSV", {".csv", ".tsv"}, looks_like_csv, read_csv_pack, write_csv};

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Warnings of questions that tell their answer to a player who does not know it.
 #pragma once
 #include <vector>

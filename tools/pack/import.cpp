@@ -1,13 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/import.h"
 
 #include <algorithm>
 
 #include "quiz/stage_names.h"
 #include "tools/pack/game_text.h"
+#include "tools/pack/markup.h"
 
 namespace {
 
 source_line line_of(const imported_text& t, const char* what, std::vector<problem>& found) {
+    if (std::string markup = markup_in(t.text); !markup.empty())
+        found.push_back({t.line, true, std::string(what) + " has " + markup + " in it, which the game shows as written",
+                         t.column});
     source_line l{t.line, game_text(t.text, t.line, t.column, what, found), t.column};
     if (l.text.empty()) found.push_back({t.line, false, std::string(what) + " is empty", t.column, reason::empty_text});
     return l;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack: makes the game's question file from its source or from the
 // formats quiz authors use, checks it, previews it, plays it and writes it
 // back out.
@@ -137,7 +139,7 @@ int prepare(const reading& r, input& in) {
         if (r.from.empty()) {
             bool by_content = false;
             in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && in.f->read)
+            if (by_content && (in.f->read || in.f == &qse_format))
                 in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
                            ", by its content (--from names the format)\n";
         }
@@ -146,7 +148,10 @@ int prepare(const reading& r, input& in) {
         o.encoding = r.encoding;
         o.sheet = r.sheet;
         o.name = base_name(r.input);
-        read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        if (in.f != &qse_format)
+            read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
+            return cannot("a question file is read from a file, not from standard input");
     }
     offscreen screen_for_layout;
     bool imported = in.f != &marvolan_format && in.f != &qse_format;
@@ -298,10 +303,12 @@ std::string description() {
         if (!f->read || f == &marvolan_format) continue;
         std::string ext;
         for (std::string_view e : f->extensions) ext += (ext.empty() ? "" : " ") + std::string(e);
-        read += "\n  " + std::string(f->title) + (ext.empty() ? "" : " (" + ext + ")");
+        std::string name(f->name);
+        read += "\n  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + std::string(f->title) +
+                (ext.empty() ? "" : " (" + ext + ")");
     }
     return "Makes, checks, previews and plays Marvolan's question packs.\n"
-           "A pack is read in our source format or from:" + read + "\n"
+           "A pack is read in our source format or from (by --from name):" + read + "\n"
            "A file of another name (.txt, '-') is read as its content says. Of an imported pack every question\n"
            "that can be played is taken; the others are skipped, each with a warning at its line.\n"
            "Exit codes: 0 done (warnings allowed), 1 errors in the pack, 2 the tool could not run.";

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Multiple choice in Markdown, as study repositories write it: a question
 // (a heading, or a paragraph under one) followed by a task list ("- [x]
 // right", "- [ ] wrong"), or by lettered choices ("A) ...", "- B. ...") and an

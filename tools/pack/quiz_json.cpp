@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Quiz JSON as quiz apps and study repositories keep it: arrays of question
 // objects in many spellings, bare or under a key ("questions", "quiz", a
 // category's name), the answer as an index, a letter, a text or a flag on

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/sheet.h"
 
 #include <algorithm>
@@ -46,27 +48,30 @@ enum column : int {
 };
 
 struct column_name {
-    std::string key;
+    std::string shown;  // as the messages suggest it
     int c;
+    std::string key = key_of(shown);
 };
 
 std::vector<column_name> make_names() {
     std::vector<column_name> out = {
-        {"question", question},     {"prompt", question},       {"questiontext", question},
-        {"correct", correct},       {"answer", correct},        {"correctanswer", correct},
-        {"right", correct},         {"rightanswer", correct},   {"correctoption", correct},
-        {"stage", stage_c},         {"category", stage_c},      {"level", stage_c},
-        {"difficulty", stage_c},    {"topic", stage_c},         {"type", type_c},
-        {"questiontype", type_c},       };
+        {"question", question},      {"prompt", question},        {"question text", question},
+        {"correct", correct},        {"answer", correct},         {"correct answer", correct},
+        {"right", correct},          {"right answer", correct},   {"correct option", correct},
+        {"stage", stage_c},          {"category", stage_c},       {"level", stage_c},
+        {"difficulty", stage_c},     {"topic", stage_c},          {"type", type_c},
+        {"question type", type_c},
+    };
     for (int n = 0; n < most_options; ++n) {
         std::string letter(1, static_cast<char>('a' + n)), number = std::to_string(n + 1);
-        for (std::string stem : {"", "option", "answer", "choice"}) {
+        out.push_back({letter, option_1 + n});
+        for (std::string stem : {"option ", "answer ", "choice "}) {
             out.push_back({stem + letter, option_1 + n});
-            if (!stem.empty()) out.push_back({stem + number, option_1 + n});
+            out.push_back({stem + number, option_1 + n});
         }
     }
     for (int n = 0; n < most_wrong; ++n)
-        for (std::string stem : {"wrong", "incorrect", "wronganswer", "incorrectanswer"})
+        for (std::string stem : {"wrong", "incorrect", "wrong answer ", "incorrect answer "})
             out.push_back({stem + std::to_string(n + 1), wrong_1 + n});
     return out;
 }
@@ -105,20 +110,13 @@ std::string nearest_name(const std::string& k) {
     for (const column_name& n : names()) {
         std::size_t d = distance(k, n.key);
         if (d < best_distance) {
-            best = n.key;
+            best = n.shown;
             best_distance = d;
         }
     }
     return best;
 }
 
-// A header cell as the author wrote it, and what it would be read as.
-std::string quoted(const csv_field& f) {
-    std::string k = key_of(f.text), near = nearest_name(k);
-    std::string out = "'" + std::string(trimmed(f.text)) + "'";
-    if (!near.empty()) out += " ('" + near + "' would be read)";
-    return out;
-}
 
 struct header {
     int where[columns];
@@ -128,9 +126,6 @@ struct header {
     int options = 0, wrongs = 0;
     bool read_options() const { return options >= 2 && wrongs == 0; }
     bool complete() const { return where[question] >= 0 && where[correct] >= 0 && (options >= 2 || wrongs >= 1); }
-    int recognised() const {
-        return static_cast<int>(std::count_if(std::begin(where), std::end(where), [](int w) { return w >= 0; }));
-    }
 };
 
 header read_header(const std::vector<csv_field>& row) {
@@ -151,6 +146,15 @@ header read_header(const std::vector<csv_field>& row) {
     for (int n = 0; n < most_options; ++n) h.options += h.where[option_1 + n] >= 0;
     for (int n = 0; n < most_wrong; ++n) h.wrongs += h.where[wrong_1 + n] >= 0;
     return h;
+}
+
+// A header cell as the author wrote it, and the name it was likely meant to be
+// when the header has no such column yet.
+std::string quoted(const csv_field& f, const header& h) {
+    std::string near = nearest_name(key_of(f.text));
+    std::string out = "'" + std::string(trimmed(f.text)) + "'";
+    if (!near.empty() && h.where[column_of(key_of(near))] < 0) out += " ('" + near + "' would be read)";
+    return out;
 }
 
 const char* const layouts =
@@ -194,7 +198,8 @@ pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::
         if (blank(records[at])) continue;
         ++looked;
         h = read_header(records[at]);
-        if (h.recognised() > best.recognised()) {
+        // The row an author meant for the header: the first with a question column, else the first.
+        if (h.where[question] >= 0 && best.where[question] < 0) {
             best = h;
             best_at = at;
         }
@@ -207,7 +212,7 @@ pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::
                               : shown.where[correct] < 0 ? "no column 'correct' (or answer, correct answer)"
                                                          : "no wrong answers and no options";
         std::string cells;
-        for (std::size_t i : shown.rejected) cells += (cells.empty() ? "" : ", ") + quoted(row[i]);
+        for (std::size_t i : shown.rejected) cells += (cells.empty() ? "" : ", ") + quoted(row[i], shown);
         problems.push_back({shown.line, false,
                             "the header names " + missing + (cells.empty() ? "" : "; not read: " + cells) + "; " +
                                 layouts});
@@ -222,7 +227,7 @@ pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::
                                 std::string(trimmed(records[first].front().text)) + "'): read from here"});
     if (!h.rejected.empty()) {
         std::string cells;
-        for (std::size_t i : h.rejected) cells += (cells.empty() ? "" : ", ") + quoted(head[i]);
+        for (std::size_t i : h.rejected) cells += (cells.empty() ? "" : ", ") + quoted(head[i], h);
         problems.push_back({h.line, true,
                             std::string(h.rejected.size() > 1 ? "columns " : "column ") + cells +
                                 " not read: ignored"});

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Texts as the checks compare them: words, answers, numbers.
 #pragma once
 #include <string>
