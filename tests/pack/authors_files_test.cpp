@@ -146,6 +146,12 @@ TEST(authors_files, markdown_task_lists_and_lettered_choices) {
                                         "Capitals: What is the capital of Spain? = Madrid",
                                         "Capitals: What is the capital of Peru? = Lima"}));
     EXPECT_EQ(skips_of(l.err, lettered), (std::vector<std::string>{"32: no answer line after its choices"}));
+    // Notes with braces in their code are Markdown, not GIFT: one error, that nothing is asked.
+    run_result notes =
+        run(tool() + " check " + written("notes.txt", "# JavaScript\n\n## Objects\n\n```js\nconst a = {=b, ~c};\n{\n}\n```\n"));
+    EXPECT_EQ(notes.code, 1);
+    EXPECT_EQ(lines_of(notes.out).size(), 2u) << notes.out;
+    EXPECT_NE(notes.out.find("error: no question in the file, read as Markdown"), std::string::npos) << notes.out;
     // Both are told from our own source, which has headings too, when named .txt.
     for (const std::string& file : {tasks, lettered}) {
         run_result txt = run(tool() + " check " + written("notes.txt", slurp(file)));

@@ -55,7 +55,7 @@ TEST(formats, imports_each_format_to_our_source) {
         {"sample.gift",
          "sample_gift.txt",
          {"24: warning", "26: warning", "28: warning", "34: warning", "43: warning", "45: warning", "47: warning",
-          "49: warning", "64:15: warning", "72:2: warning"},
+          "49: warning", "64:15: warning"},
          {"true/false", "short-answer", "matching", "part of the marks (50%, 50%)", "numerical", "essay",
           "description", "1 right and 2 wrong", "line break in the question made a space",
           "8 skipped: 6 other question types, 2 not four answers"}},
@@ -69,7 +69,7 @@ TEST(formats, imports_each_format_to_our_source) {
          {"12:5: warning", "36:5: warning", "60:5: warning", "74:57: warning"},
          {"a true/false question", "2 incorrect answers", "&unknown;"}},
         {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning", "10:50: warning"},
-         {"column 'notes' not read", "line break", "the right answer alone has the question's word 'cafe'"}},
+         {"column 'notes' not read", "line break", "the right answer alone has the question's word 'caf"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -179,7 +179,7 @@ TEST(formats, build_goes_straight_to_the_question_file) {
     }
     // Nothing playable: an error, and the question file there stays as it was.
     std::string qse = written("old_qse", "the old file");
-    std::string none = written("none.csv", "question,correct,wrong1,wrong2,wrong3\n\u03c0?,a,b,c,d\n");
+    std::string none = written("none.csv", "question,correct,wrong1,wrong2,wrong3\n\u221e?,a,b,c,d\n");
     run_result b = run(tool() + " build " + none + " -o " + qse);
     EXPECT_EQ(b.code, 1);
     EXPECT_NE(b.err.find(none + ": error: no question in the file, read as CSV"), std::string::npos) << b.err;
@@ -214,7 +214,7 @@ TEST(formats, open_trivia_db_in_every_encoding) {
                                "\"incorrect_answers\":[\"Dal%C3%AD\",\"Mir%C3%B3\",\"Goya\"]}]");
     run_result r = run(tool() + " import " + bare);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "# Easy\n\nWho painted \"Guernica\"?\nPicasso\nDali\nMiro\nGoya\n");
+    EXPECT_EQ(r.out, "# Easy\n\nWho painted \"Guernica\"?\nPicasso\nDal\u00ed\nMir\u00f3\nGoya\n");
 
     run_result empty = run(tool() + " import " + written("none.json", "{\"response_code\":1,\"results\":[]}"));
     EXPECT_EQ(empty.code, 1);
@@ -239,7 +239,7 @@ TEST(formats, check_reports_in_the_form_compilers_use) {
                   "9: warning",  // ... which leaves its row short
               }))
         << r.out;
-    EXPECT_NE(r.out.find("question skipped: '\u03c0' (U+03C0) in the question has no plain form"), std::string::npos)
+    EXPECT_NE(r.out.find("question skipped: '\u221e' (U+221E) in the question has no plain form"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("invalid UTF-8"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("1 stages, 1 questions: 0 errors, 9 warnings; 7 skipped: 1 an answer repeated, 1 a character "
@@ -266,7 +266,7 @@ TEST(formats, check_reports_in_the_form_compilers_use) {
     // Warnings alone pass.
     run_result g = run(tool() + " check " + formats("sample.gift"));
     EXPECT_EQ(g.code, 0);
-    EXPECT_NE(g.out.find(formats("sample.gift") + ": 3 stages, 8 questions: 0 errors, 10 warnings; 8 skipped"),
+    EXPECT_NE(g.out.find(formats("sample.gift") + ": 3 stages, 8 questions: 0 errors, 9 warnings; 8 skipped"),
               std::string::npos)
         << g.out;
     run_result one = run(tool() + " check " + written("one.txt", "# S\n\nQ\nA\nB\nC\nD\n\n# 2\n\n# 3\n\n# 4\n\n# 5\n"));

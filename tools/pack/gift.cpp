@@ -330,9 +330,11 @@ namespace {
 int looks_like_gift(std::string_view bytes) {
     int gift = 0;
     std::string_view first;
+    bool fenced = false;  // Markdown's code, whose braces are no answers
     for (std::string_view raw : split_lines(bytes)) {
         std::string_view l = trimmed(raw);
-        if (l.empty()) continue;
+        if (l.substr(0, 3) == "```") fenced = !fenced;
+        if (l.empty() || fenced) continue;
         if (first.empty()) first = l;
         if (l.substr(0, 2) == "//") continue;
         if (l.substr(0, 10) == "$CATEGORY:" || l.substr(0, 2) == "::") ++gift;

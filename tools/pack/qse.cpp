@@ -6,12 +6,13 @@
 
 #include "quiz/open_text.h"
 #include "quiz/text_stream.h"
+#include "tools/pack/game_text.h"
 
 namespace {
 
 void add_line(std::string& out, const std::string& text) {
     char buffer[max_line + 1];
-    std::strncpy(buffer, text.c_str(), max_line);
+    std::strncpy(buffer, game_bytes(text).c_str(), max_line);
     buffer[max_line] = '\0';
     close_text(buffer);
     out += buffer;
@@ -55,7 +56,7 @@ bool read_qse(const char* path, pack& out, std::vector<problem>& notes) {
             out.stages.push_back({});
             in_stage = true;
         }
-        std::string text = buffer;
+        std::string text = utf8_of_game_bytes(buffer);
         if (b.lines.empty() && text.compare(0, 4, "----") == 0) {
             stage& s = out.stages.back();
             s.name = text.substr(4);

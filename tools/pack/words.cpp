@@ -6,6 +6,8 @@
 #include <cctype>
 #include <unordered_set>
 
+#include "tools/pack/game_text.h"
+
 std::string normal_form(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -19,10 +21,13 @@ std::string normal_form(const std::string& s) {
     return out;
 }
 
-std::string quoted(const std::string& s) {
-    constexpr std::size_t shown = 30;
-    return "'" + (s.size() > shown ? s.substr(0, shown) + "..." : s) + "'";
+std::string quoted_start(const std::string& s, std::size_t shown) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < shown && at < s.size(); ++n) next_code_point(s, at);
+    return "'" + (at < s.size() ? s.substr(0, at) + "..." : s) + "'";
 }
+
+std::string quoted(const std::string& s) { return quoted_start(s, 30); }
 
 std::vector<std::string> word_sequence(const std::string& s) {
     std::vector<std::string> out;

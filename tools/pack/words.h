@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: MIT
 // Texts as the checks compare them: words, answers, numbers.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 // An answer as a player reads it: case and spacing aside.
 std::string normal_form(const std::string& s);
 
+// The first `shown` characters of `s`, quoted, with "..." when there are more.
+std::string quoted_start(const std::string& s, std::size_t shown);
 // A text shown in a message, cut to 30 characters.
 std::string quoted(const std::string& s);
 
