@@ -88,7 +88,7 @@ TEST(languages, a_script_the_fonts_cannot_draw_is_one_error_a_file) {
                                "\u039c\u03b9\u03b1 \u03b5\u03c1\u03ce\u03c4\u03b7\u03c3\u03b7? {=A ~B ~C ~D}\n\n"
                                "Which is Moscow? {=\u041c\u043e\u0441\u043a\u0432\u0430 ~Roma ~Paris ~Wien}\n\n"
                                "\u0413\u0434\u0435 \u041a\u0438\u0435\u0432? {=A ~B ~C ~D}\n\n"
-                               "Which is Madrid? {=Madrid ~Roma ~Paris ~Wien}\n");
+                               "Which is in Spain? {=Madrid ~Roma ~Paris ~Wien}\n");
     run_result r = run(tool() + " check " + file);
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{"1:20: error", "7:20: error"})) << r.out;
