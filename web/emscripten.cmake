@@ -8,7 +8,7 @@ set(MARVOLAN_FUZZ OFF CACHE BOOL "" FORCE)
 
 set(MARVOLAN_NATIVE_TOOLS ${CMAKE_BINARY_DIR}/native CACHE PATH
     "Native build directory of this tree whose tools make the game's data")
-set(MARVOLAN_NATIVE_TOOL_NAMES marvolan-fontgen marvolan-sprites marvolan-tunes marvolan-pack)
+set(MARVOLAN_NATIVE_TOOL_NAMES marvolan-fontgen marvolan-sprites marvolan-tunes marvolan-pack marvolan-icu-rules)
 
 # The data folders run the tools by their target names; a new tool they use
 # belongs in this list too.
@@ -34,3 +34,24 @@ add_custom_target(native_tools
 # The page is downloaded: smaller code over the last few per cent of speed.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "" FORCE)
+
+enable_language(C)
+# The pack module's libraries, cross-built from Debian's sources once and kept
+# outside the tree (scripts/web-libs), and nlohmann-json, which is headers only.
+foreach(lib icu libxml2)
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-libs ${lib}
+                  OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "scripts/web-libs ${lib} could not build ${lib} for the browser")
+  endif()
+  set(MARVOLAN_WEB_${lib} ${prefix})
+endforeach()
+include(${MARVOLAN_WEB_icu}/lib/cmake/icu.cmake)
+file(GLOB libxml2_export ${MARVOLAN_WEB_libxml2}/lib/cmake/libxml2-*/libxml2-export.cmake)
+find_package(Threads REQUIRED)  # libxml2 names it, and it costs nothing unthreaded
+include(${libxml2_export})
+set(nlohmann_root ${CMAKE_BINARY_DIR}/layers/nlohmann)
+file(MAKE_DIRECTORY ${nlohmann_root})
+file(CREATE_LINK /usr/include/nlohmann ${nlohmann_root}/nlohmann SYMBOLIC)
+add_library(marvolan_web_nlohmann INTERFACE)
+target_include_directories(marvolan_web_nlohmann INTERFACE ${nlohmann_root})

@@ -6,12 +6,10 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,134 +24,14 @@
 #include "tools/pack/output.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/preview.h"
+#include "tools/pack/publish.h"
 #include "tools/pack/qse.h"
+#include "tools/pack/report.h"
 #include "tools/pack/source.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int cannot(const std::string& why) {
-    std::fprintf(stderr, "marvolan-pack: %s\n", why.c_str());
-    return 2;
-}
-
-// What every command that reads a pack is told.
-struct reading {
-    std::string input;
-    std::string from, stages = "difficulty", encoding = "auto";
-    bool strict = false, quiet = false;
-    int per_stage = 0;
-    unsigned seed = 0;
-};
-
-struct input {
-    format f = format::marvolan;
-    pack p;
-    std::vector<problem> problems;
-    std::string notes;  // said before the findings
-};
-
-// The game's screen, drawn nowhere: the layout is checked on it.
-struct offscreen {
-    headless::backend hb;
-    std::unique_ptr<screen> s;
-    offscreen() {
-        platform::install(&hb);
-        s = std::make_unique<screen>();
-    }
-};
-
-void sort_by_line(std::vector<problem>& problems) {
-    std::stable_sort(problems.begin(), problems.end(), [](const problem& a, const problem& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-}
-
-int count(const std::vector<problem>& problems, bool warning) {
-    return static_cast<int>(
-        std::count_if(problems.begin(), problems.end(), [&](const problem& p) { return p.warning == warning; }));
-}
-
-std::string counted(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
-
-std::string shown_name(const std::string& input) { return input == "-" ? "<stdin>" : input; }
-
-void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to) {
-    sort_by_line(problems);
-    for (const problem& p : problems) {
-        if (quiet && p.warning) continue;
-        std::fputs(file.c_str(), to);
-        if (p.line > 0) std::fprintf(to, ":%d", p.line);
-        if (p.line > 0 && p.column > 0) std::fprintf(to, ":%d", p.column);
-        std::fprintf(to, ": %s: %s\n", p.warning ? "warning" : "error", p.text.c_str());
-    }
-}
-
-std::string summary(const std::string& file, const input& in) {
-    std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
-                    std::to_string(question_count(in.p)) + " questions: " +
-                    counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
-    if (in.f != format::marvolan && in.f != format::qse) s += "; " + skipped_summary(in.problems);
-    return s;
-}
-
-std::string base_name(const std::string& path) {
-    if (path == "-") return "stdin";
-    return fs::path(path).stem().string();
-}
-
-// Reads the pack and finds everything check finds. Imported packs keep only
-// what can be played. A result other than 0 is the exit code.
-int prepare(const reading& r, input& in) {
-    bool told = false;
-    if (!r.from.empty()) {
-        if (!format_by_name(r.from, in.f)) return cannot("unknown format '" + r.from + "'");
-        told = true;
-    } else {
-        told = format_of_file(r.input, in.f);
-    }
-    if (in.f == format::qse) {
-        if (r.input == "-") return cannot("a question file is read from a file, not from standard input");
-        if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
-    } else {
-        std::string bytes;
-        switch (read_bytes(r.input, bytes)) {
-        case read_result::read: break;
-        case read_result::unreadable: return cannot("cannot read " + r.input);
-        case read_result::too_large:
-            return cannot(r.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
-        }
-        if (!told) {
-            in.f = sniff_format(bytes);
-            in.notes = shown_name(r.input) + ": read as " + format_title(in.f) +
-                       ", by its content (--from names the format)\n";
-        }
-        import_options o;
-        o.stages = r.stages;
-        o.encoding = r.encoding;
-        o.name = base_name(r.input);
-        read_pack(bytes, in.f, o, in.p, in.problems);
-    }
-    offscreen screen_for_layout;
-    bool imported = in.f != format::marvolan && in.f != format::qse;
-    examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
-    if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
-        in.problems.push_back({0, false, std::string("no question in the file, read as ") + format_title(in.f), 0});
-    if (r.strict)
-        for (problem& p : in.problems) p.warning = false;
-    return 0;
-}
-
-// Tells the findings; true when there are errors.
-bool report(const reading& r, input& in, std::FILE* to) {
-    std::string file = shown_name(r.input);
-    if (!r.quiet) std::fputs(in.notes.c_str(), stderr);
-    print(file, in.problems, r.quiet, to);
-    bool errors = count(in.problems, false) > 0;
-    if (!r.quiet || errors) std::fprintf(to, "%s\n", summary(file, in).c_str());
-    return errors;
-}
 
 int write_out(const std::string& path, const std::string& bytes) {
     std::string error;
@@ -306,6 +184,13 @@ int main(int argc, char** argv) {
     play->add_option("--script", script, "the headless runner's input script")->needs("--headless");
     play->add_option("RUNNER-OPTIONS", runner_args, "after '--': more options for the headless runner");
 
+    std::string page;
+    CLI::App* publish_cmd =
+        app.add_subcommand("publish", "write a folder of static files: the browser's game with this pack as its own");
+    add_reading(publish_cmd, r);
+    publish_cmd->add_option("DIR", dir, "the folder to write, for any static web host")->required();
+    publish_cmd->add_option("--page", page, "the browser build's folder (build-web/web); else web/ beside this tool");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -325,6 +210,8 @@ int main(int argc, char** argv) {
     }
 
     input in;
+    headless::backend hb;
+    platform::install(&hb);
     if (int code = prepare(r, in)) return code;
 
     if (check->parsed()) return report(r, in, stdout) ? 1 : 0;
@@ -334,8 +221,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (!fs::is_directory(dir, ec)) return cannot("cannot make the directory " + dir);
-        headless::backend hb;
-        platform::install(&hb);
+        headless::backend preview_backend;
+        platform::install(&preview_backend);
         // The sprites live in the program's directory, beside this tool.
         fs::path here = fs::current_path(ec);
         std::string sprites = own_directory();
@@ -366,6 +253,12 @@ int main(int argc, char** argv) {
     }
 
     if (build->parsed()) return write_out(out, make_qse(in.p));
+    if (publish_cmd->parsed()) {
+        if (r.input == "-") return cannot("publish reads a file, not standard input");
+        std::string error;
+        if (!publish(r.input, page.empty() ? own_directory() + "/web" : page, dir, error)) return cannot(error);
+        return 0;
+    }
     if (import->parsed()) return write_out(out, write_source(in.p));
     if (export_cmd->parsed()) {
         format f;
