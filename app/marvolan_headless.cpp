@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-headless: the program on the headless back end, driven by a script.
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "base/strings.h"
 
 const char* const copyright = "Copyright (c) 2026 the Marvolan developers. ";

@@ -1,19 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack import on 10,000 questions in each format it reads, as the
 // command does it: read the file, leave out what cannot be played (laid out
 // with the game's own windows), look for duplicates, write our source. The
 // generated files hold what real ones hold: other question types, characters
 // with and without plain forms, over-long words, repeated answers, HTML. The
-// counters say how many questions were taken and skipped.
+// counters say how many questions were taken and skipped. Every format the
+// tool reads is measured, a classroom template as CSV and as a workbook.
 #include <benchmark/benchmark.h>
+
+#include <xlsxwriter.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gfx/screen.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "tools/pack/findings.h"
 #include "tools/pack/formats.h"
 #include "tools/pack/playable.h"
 
@@ -145,11 +152,182 @@ std::string make_csv() {
     return out;
 }
 
-void import_bench(benchmark::State& state, format f, const std::string& bytes) {
+
+std::string xml_text(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) out += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// Five-choice questions, as course exports hold them, every 10th.
+bool five_choices(int n) { return n % 10 == 7; }
+
+std::string make_moodle_xml() {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
+    for (int n = 0; n < questions; ++n) {
+        question q = make(n);
+        if (n % 2000 == 0)
+            out += "<question type=\"category\"><category><text>$course$/top/Part " + std::to_string(n / 2000 + 1) +
+                   "</text></category></question>\n";
+        if (q.true_false) {
+            out += "<question type=\"truefalse\"><name><text>Q" + std::to_string(n) +
+                   "</text></name><questiontext format=\"html\"><text>" + xml_text(q.q) +
+                   "</text></questiontext><answer fraction=\"100\"><text>true</text></answer>"
+                   "<answer fraction=\"0\"><text>false</text></answer></question>\n";
+            continue;
+        }
+        out += "<question type=\"multichoice\"><name><text>Q" + std::to_string(n) +
+               "</text></name><questiontext format=\"html\"><text><![CDATA[<p>" + q.q +
+               "</p>]]></text></questiontext><single>true</single>\n<answer fraction=\"100\" format=\"html\"><text>" +
+               xml_text(q.right) + "</text><feedback><text>Yes</text></feedback></answer>\n";
+        for (const std::string& w : q.wrong) out += "<answer fraction=\"0\"><text>" + xml_text(w) + "</text></answer>\n";
+        if (five_choices(n)) out += "<answer fraction=\"-25\"><text>None of these</text></answer>\n";
+        out += "</question>\n";
+    }
+    return out + "</quiz>\n";
+}
+
+std::string make_qti() {
+    std::string out = "<?xml version=\"1.0\"?>\n<questestinterop><assessment ident=\"a\" title=\"Bench\">"
+                      "<section ident=\"root_section\">\n";
+    for (int n = 0; n < questions; ++n) {
+        question q = make(n);
+        out += "<item ident=\"i" + std::to_string(n) + "\" title=\"Q" + std::to_string(n) + "\">";
+        if (q.true_false)
+            out += "<itemmetadata><qtimetadata><qtimetadatafield><fieldlabel>question_type</fieldlabel>"
+                   "<fieldentry>true_false_question</fieldentry></qtimetadatafield></qtimetadata></itemmetadata>";
+        out += "<presentation><material><mattext texttype=\"text/html\">" + xml_text("<p>" + q.q + "</p>") +
+               "</mattext></material><response_lid ident=\"r\" rcardinality=\"Single\"><render_choice>";
+        int right = n % 4;
+        for (int c = 0, w = 0; c < 4; ++c)
+            out += "<response_label ident=\"" + std::to_string(c) + "\"><material><mattext>" +
+                   xml_text(c == right ? q.right : q.wrong[w++]) + "</mattext></material></response_label>";
+        out += "</render_choice></response_lid></presentation><resprocessing><respcondition><conditionvar>"
+               "<varequal respident=\"r\">" + std::to_string(right) +
+               "</varequal></conditionvar><setvar action=\"Set\">100</setvar></respcondition></resprocessing></item>\n";
+    }
+    return out + "</section></assessment></questestinterop>\n";
+}
+
+std::string make_quiz_json() {
+    std::string out = "{\"title\": \"Bench\", \"questions\": [\n";
+    for (int n = 0; n < questions; ++n) {
+        question q = make(n);
+        int right = n % 4;
+        std::vector<std::string> options;
+        for (int c = 0, w = 0; c < 4; ++c) options.push_back(c == right ? q.right : q.true_false ? "" : q.wrong[w++]);
+        if (q.true_false) options = {"True", "False"};
+        if (five_choices(n)) options.push_back("None of these");
+        out += std::string(n ? ",\n" : "") + "{\"question\": " + json_string(q.q) + ", \"category\": \"Part " +
+               std::to_string(n / 2000 + 1) + "\", \"options\": [";
+        for (std::size_t i = 0; i < options.size(); ++i) out += (i ? ", " : "") + json_string(options[i]);
+        out += "], \"answer\": " + std::to_string(q.true_false ? 0 : right) + "}";
+    }
+    return out + "\n]}\n";
+}
+
+std::string make_markdown() {
+    std::string out = "# Bench\n\n";
+    for (int n = 0; n < questions; ++n) {
+        question q = make(n);
+        if (n % 2000 == 0) out += "## Part " + std::to_string(n / 2000 + 1) + "\n\n";
+        int right = n % 4;
+        if (n % 2) {
+            out += "### " + q.q + "\n\n";
+            for (int c = 0, w = 0; c < 4; ++c)
+                out += std::string(c == right ? "- [x] " : "- [ ] ") +
+                       (c == right ? q.right : q.true_false ? "True" : q.wrong[w++]) + "\n";
+        } else {
+            out += std::to_string(n + 1) + ". " + q.q + "\n\n";
+            for (int c = 0, w = 0; c < 4; ++c)
+                out += std::string(1, static_cast<char>('A' + c)) + ") " +
+                       (c == right ? q.right : q.true_false ? "True" : q.wrong[w++]) + "\n";
+            out += "\n**Answer:** " + std::string(1, static_cast<char>('A' + right)) + "\n";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string make_trivia_text() {
+    std::string out;
+    for (int n = 0; n < questions; ++n) {
+        question q = make(n);
+        if (q.true_false) {
+            out += "#Q " + q.q + "\n^ True\nA True\nB False\n\n";
+            continue;
+        }
+        out += "#Q " + q.q + "\n^ " + q.right + "\n";
+        int right = n % 4;
+        for (int c = 0, w = 0; c < 4; ++c)
+            out += std::string(1, static_cast<char>('A' + c)) + " " + (c == right ? q.right : q.wrong[w++]) + "\n";
+        out += "\n";
+    }
+    return out;
+}
+
+// A quiz service's template: title rows, numbered answers, the right one by its number.
+std::string make_template_csv() {
+    std::string out = "Quiz template,,,,,,,\nOne question a row,,,,,,,\n,,,,,,,\n"
+                      ",Question - max 120 characters,Answer 1 - max 75 characters,Answer 2 - max 75 characters,"
+                      "Answer 3 (Optional),Answer 4 (Optional),Time limit (sec),Correct answer(s)\n";
+    for (int n = 0; n < questions; ++n) {
+        question q = make(n);
+        int right = n % 4;
+        out += std::to_string(n + 1) + "," + csv_field(q.q);
+        for (int c = 0, w = 0; c < 4; ++c)
+            out += "," + csv_field(c == right ? q.right : q.true_false ? (c < 2 ? "Yes" : "") : q.wrong[w++]);
+        out += ",20," + std::to_string(right + 1) + "\n";
+    }
+    return out;
+}
+
+// The same template as a workbook, written with libxlsxwriter and read back.
+std::string make_xlsx() {
+    std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/marvolan_bench.xlsx";
+    lxw_workbook* wb = workbook_new(path.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Quiz");
+    worksheet_write_string(ws, 0, 0, "Quiz template", nullptr);
+    const char* head[] = {"", "Question - max 120 characters", "Answer 1", "Answer 2", "Answer 3 (Optional)",
+                          "Answer 4 (Optional)", "Time limit (sec)", "Correct answer(s)"};
+    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 2, c, head[c], nullptr);
+    for (int n = 0; n < questions; ++n) {
+        question q = make(n);
+        lxw_row_t r = static_cast<lxw_row_t>(n + 3);
+        int right = n % 4;
+        worksheet_write_number(ws, r, 0, n + 1, nullptr);
+        worksheet_write_string(ws, r, 1, q.q.c_str(), nullptr);
+        for (int c = 0, w = 0; c < 4; ++c) {
+            std::string a = c == right ? q.right : q.true_false ? (c < 2 ? "Yes" : "") : q.wrong[w++];
+            if (!a.empty()) worksheet_write_string(ws, r, static_cast<lxw_col_t>(2 + c), a.c_str(), nullptr);
+        }
+        worksheet_write_number(ws, r, 6, 20, nullptr);
+        worksheet_write_number(ws, r, 7, right + 1, nullptr);
+    }
+    workbook_close(wb);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::remove(path.c_str());
+    return bytes.str();
+}
+
+void import_bench(benchmark::State& state, const char* name, const std::string& bytes) {
+    format f = format_by_name(name);
     // MARVOLAN_PACK_BENCH_DIR=dir keeps the generated files there, to be checked by the tool itself.
     if (const char* dir = std::getenv("MARVOLAN_PACK_BENCH_DIR"))
-        std::ofstream(std::string(dir) + "/large." + (f == format::opentdb ? std::string("json") : format_name(f)),
-                      std::ios::binary)
+        std::ofstream(std::string(dir) + "/large_" + name + std::string(f->extensions.front()), std::ios::binary)
             << bytes;
     headless::backend hb;
     platform::install(&hb);
@@ -164,6 +342,7 @@ void import_bench(benchmark::State& state, format f, const std::string& bytes) {
         examine(true, p, take_options{}, problems);
         std::string source = write_source(p);
         benchmark::DoNotOptimize(source);
+        benchmark::DoNotOptimize(at_most_of_a_kind(problems, false));
         taken = question_count(p);
         skipped = 0;
         for (const problem& pr : problems) skipped += pr.skipped;
@@ -174,13 +353,27 @@ void import_bench(benchmark::State& state, format f, const std::string& bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_import_gift(benchmark::State& state) { import_bench(state, format::gift, make_gift()); }
-void BM_import_aiken(benchmark::State& state) { import_bench(state, format::aiken, make_aiken()); }
-void BM_import_opentdb(benchmark::State& state) { import_bench(state, format::opentdb, make_opentdb()); }
-void BM_import_csv(benchmark::State& state) { import_bench(state, format::csv, make_csv()); }
+void BM_import_gift(benchmark::State& state) { import_bench(state, "gift", make_gift()); }
+void BM_import_aiken(benchmark::State& state) { import_bench(state, "aiken", make_aiken()); }
+void BM_import_opentdb(benchmark::State& state) { import_bench(state, "opentdb", make_opentdb()); }
+void BM_import_csv(benchmark::State& state) { import_bench(state, "csv", make_csv()); }
+void BM_import_moodle_xml(benchmark::State& state) { import_bench(state, "moodle", make_moodle_xml()); }
+void BM_import_qti(benchmark::State& state) { import_bench(state, "qti", make_qti()); }
+void BM_import_quiz_json(benchmark::State& state) { import_bench(state, "json", make_quiz_json()); }
+void BM_import_markdown(benchmark::State& state) { import_bench(state, "markdown", make_markdown()); }
+void BM_import_trivia_text(benchmark::State& state) { import_bench(state, "trivia", make_trivia_text()); }
+void BM_import_template_csv(benchmark::State& state) { import_bench(state, "csv", make_template_csv()); }
+void BM_import_xlsx(benchmark::State& state) { import_bench(state, "xlsx", make_xlsx()); }
 BENCHMARK(BM_import_gift)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_aiken)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_opentdb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_csv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_moodle_xml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_qti)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_quiz_json)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_markdown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_trivia_text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_template_csv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_xlsx)->Unit(benchmark::kMillisecond);
 
 }  // namespace

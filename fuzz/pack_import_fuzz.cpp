@@ -1,5 +1,7 @@
-// marvolan-pack's importers: GIFT, Aiken, Open Trivia DB (JSON, in each of
-// its encodings) and CSV. The first byte picks the format, the rest is the
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// marvolan-pack's importers, every format of its table (Open Trivia DB in
+// each of its encodings). The first byte picks the format, the rest is the
 // file. What is imported is game text, and exports and builds without harm;
 // telling a file's format by its content takes any bytes.
 #include <cstddef>
@@ -10,13 +12,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/font.h"
-#include "tools/pack/aiken.h"
 #include "tools/pack/check.h"
-#include "tools/pack/csv.h"
 #include "tools/pack/formats.h"
-#include "tools/pack/gift.h"
-#include "tools/pack/import.h"
-#include "tools/pack/opentdb.h"
 #include "tools/pack/qse.h"
 
 namespace pack_import_fuzz {
@@ -27,26 +24,24 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     std::vector<problem> problems;
     pack p;
     sniff_format(bytes);
-    switch (data[0] % 8) {
-    case 0: p = import_gift(bytes, problems); break;
-    case 1: p = import_aiken(bytes, "fuzz", problems); break;
-    case 2: p = import_csv(bytes, "fuzz", problems); break;
-    default: {
-        static const char* const encodings[] = {"auto", "html", "url3986", "legacy", "base64"};
-        import_options o;
-        o.encoding = encodings[(data[0] % 8 - 3) % 5];
-        o.stages = data[0] & 0x80 ? "category" : "difficulty";
-        p = import_opentdb(bytes, o, problems);
-        break;
-    }
-    }
+    // Every format the tool imports, picked by the first byte (our own source has a target of its own).
+    std::vector<format> readers;
+    for (format f : all_formats())
+        if (f->read && f != &marvolan_format) readers.push_back(f);
+    static const char* const encodings[] = {"auto", "html", "url3986", "legacy", "base64"};
+    import_options o;
+    o.name = "fuzz";
+    o.encoding = encodings[(data[0] >> 4) % 5];
+    o.stages = data[0] & 0x80 ? "category" : "difficulty";
+    read_pack(bytes, readers[data[0] % readers.size()], o, p, problems);
     for (const stage& s : p.stages)
         for (const block& b : s.blocks)
             for (const source_line& l : b.lines)
                 for (char c : l.text)
                     if (!drawable(static_cast<unsigned char>(c))) fuzz_support::broken("imported text the fonts cannot draw");
     std::vector<problem> notes;
-    for (format f : {format::gift, format::aiken, format::csv}) export_pack(p, f, notes);
+    for (format f : all_formats())
+        if (f->write) export_pack(p, f, notes);
     std::vector<problem> checks;
     check_structure(p, checks);
     check_content(p, checks);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack's source reader, its checks, and the question file it makes:
 // a pack without errors comes back from its question file, and from its own
 // canonical source, as it went in.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The end of a game: the entry's reading of "scores", the initials typed, the
 // insertion and the rewrite. The input is the final score (two bytes, little
 // end first), a count of keys (low four bits of one byte), the keys, then the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Stroked font data, built into the program from the Hershey fonts.
 #pragma once
 #include <cstdint>

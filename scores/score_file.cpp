@@ -1,17 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "scores/score_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/data_file.h"
-#include "platform/dos.h"
+#include "platform/file_layer.h"
 #include "platform/font.h"
 
 namespace {
@@ -25,8 +23,8 @@ struct line_buffer {
     bool too_long = false;
 };
 
-// One line without its line end; carriage returns are dropped. False at the
-// end of the file when nothing was left to read.
+// One line without its line end: CR LF, LF or CR alone, as editors save
+// them. False at the end of the file when nothing was left to read.
 bool read_line(dos::small_file& in, line_buffer& line) {
     line.length = 0;
     line.too_long = false;
@@ -34,7 +32,11 @@ bool read_line(dos::small_file& in, line_buffer& line) {
     for (int c; (c = in.get()) != EOF;) {
         any = true;
         if (c == '\n') return true;
-        if (c == '\r') continue;
+        if (c == '\r') {
+            int next = in.get();
+            if (next != '\n' && next != EOF) in.unget(next);
+            return true;
+        }
         if (line.length < line_max) line.text[line.length++] = static_cast<char>(c);
         else line.too_long = true;
     }
@@ -71,36 +73,6 @@ bool parse_record(const line_buffer& line, score_record& r) {
     return true;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// O_EXCL and O_NOFOLLOW: whatever is planted beside the table, a name that
-// exists is never written, and a link is never followed.
-int create_unique(const std::string& base, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        name = base + ".new." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-void sync_directory(const std::string& file_name) {
-    std::string dir = dos::directory_of(file_name);
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // some file systems cannot, and the rename has happened anyway
-    ::close(fd);
-}
-
 }  // namespace
 
 int read_score_records(const char* file_name, score_record* out, int max, int* error) {
@@ -117,6 +89,8 @@ int read_score_records(const char* file_name, score_record* out, int max, int* e
 }
 
 void fill_score_table(score_record table[num_scores], int n) {
+    // A table edited by hand may be in any order; ties keep theirs.
+    std::stable_sort(table, table + n, [](const score_record& a, const score_record& b) { return a.score > b.score; });
     // Below a negative last record the fill goes no higher, so the table
     // stays best first.
     std::int16_t fill = n > 0 && table[n - 1].score < 0 ? table[n - 1].score : 0;
@@ -132,26 +106,16 @@ int read_score_table(const char* file_name, score_record table[num_scores]) {
     return error;
 }
 
-bool write_score_table(const char* file_name, const score_record table[num_scores]) {
+bool write_score_table(const char* file_name, const score_record table[num_scores], int* error, std::string* where) {
     std::string bytes;
     for (int i = 0; i < num_scores; ++i) {
         char line[32];
         std::snprintf(line, sizeof line, "%.3s %d\r\n", table[i].initials, table[i].score);
         bytes += line;
     }
-    std::string temp;
-    int fd = create_unique(file_name, temp);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, bytes);
-    struct stat old {};
-    if (ok && ::stat(file_name, &old) == 0 && S_ISREG(old.st_mode)) ok = ::fchmod(fd, old.st_mode & 0666) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(temp.c_str(), file_name) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    sync_directory(file_name);
-    return true;
+    std::string at;
+    int e = file_layer::replace_file(file_name, bytes, at);
+    if (error) *error = e;
+    if (where) *where = at;
+    return e == 0;
 }

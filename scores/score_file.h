@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The score file "scores": one record a line, three initials, a space and the
 // score in decimal, best first, CR LF line ends.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int num_scores = 10;
 
@@ -17,16 +20,20 @@ struct score_record {
 // not be read (ENOENT when there is none, EINVAL when it is no regular file).
 int read_score_records(const char* file_name, score_record* out, int max, int* error = nullptr);
 
-// Makes ten entries of the first `n`: "***" with 0 for the rest, or with the
-// last record's score when that is below 0.
+// Makes ten entries of the first `n`, put best first (equal scores keep
+// their order): "***" with 0 for the rest, or with the last record's score
+// when that is below 0.
 void fill_score_table(score_record table[num_scores], int n);
 
 // read_score_records and fill_score_table; returns the read's error.
 int read_score_table(const char* file_name, score_record table[num_scores]);
 
-// Replaces the file in one step: a new file of a name no one else uses is
-// made beside it (never through a link), flushed to disk and renamed over
-// the table, and the directory is flushed. The table keeps its permissions; a
-// new one gets 0644 less the umask. False, with the old file untouched, when
-// the new one could not be written.
-bool write_score_table(const char* file_name, const score_record table[num_scores]);
+// Replaces the file in one step (file_layer::replace_file): a new file of a
+// name no one else uses is made beside it (never through a link), given the
+// table's group and mode, flushed to disk and renamed over the table, and the
+// directory is flushed; where the player may write the table but not replace
+// it, it is rewritten in place. A new table gets 0644 less the umask. False,
+// with the old file untouched, when the new one could not be written; then
+// `error` says why and `where` names the path at fault.
+bool write_score_table(const char* file_name, const score_record table[num_scores], int* error = nullptr,
+                       std::string* where = nullptr);

@@ -1,23 +1,24 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "scores/score_keeping.h"
-
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dos.h"
-#include "scores/score_table.h"
 #include "base/strings.h"
+#include "platform/dos.h"
+#include "platform/file_layer.h"
+#include "platform/runtime.h"
+#include "scores/score_table.h"
 
 namespace {
 
 const char* const stock_table = "scores";
+// A package installs this file beside its data: its folder is never the
+// game's to write, whoever plays, root too.
+const char* const installed_marker = "installed";
 
 // Once the table cannot be kept, the rest of the run plays on this one.
 struct table_in_memory {
@@ -27,42 +28,26 @@ struct table_in_memory {
 };
 table_in_memory memory;
 
-std::string home_directory() {
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    const passwd* pw = ::getpwuid(::getuid());
-    return pw && pw->pw_dir ? pw->pw_dir : "";
-}
-
 std::string player_data_directory() {
     // A relative XDG_DATA_HOME is to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : home_directory() + "/.local/share";
+    std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : file_layer::home_folder() + "/.local/share";
     return base + "/marvolan";
 }
 
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char cwd[4096];
-    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
-}
+// A copy saving at the same moment is done within the first try, which does
+// not move the clock; a lock held longer is another process's, tried for
+// about three seconds of ticks more, each tick for a while in real time too,
+// and the player is not kept waiting for it beyond that.
+constexpr int lock_first_try_ms = 100;
+constexpr int lock_ticks = 55;
+constexpr int lock_try_ms = 20;
 
-const char* reason(int error) { return error == EINVAL ? "not a regular file" : std::strerror(error); }
-
-void keep_in_memory(const score_record table[num_scores], const std::string& file, int error) {
+void keep_in_memory(const score_record table[num_scores], const std::string& path, int error) {
     memory.active = true;
     std::memcpy(memory.table, table, sizeof memory.table);
-    std::fprintf(stderr, "%s: the scores cannot be kept: %s: %s\n", program_name, absolute(file).c_str(),
-                 reason(error));
-}
-
-// Why a table that exists may not be rewritten, or 0. The write bits count
-// for everyone, the superuser too.
-int not_writable(const std::string& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return 0;
-    if (::access(file.c_str(), W_OK) != 0) return errno;
-    return (st.st_mode & 0222) == 0 ? EACCES : 0;
+    std::fprintf(stderr, "%s: the scores cannot be kept: %s: %s\n", program_name,
+                 file_layer::absolute(path).c_str(), file_layer::reason(error));
 }
 
 // The records of the table where it is, else of the stock one; `error` is
@@ -77,38 +62,24 @@ int read_place(const score_place& place, score_record table[num_scores]) {
     int error = 0;
     fill_score_table(table, read_place_records(place, table, num_scores, error));
     if (error == ENOENT) return 0;
-    return error ? error : not_writable(place.file);
+    return error ? error : file_layer::may_not_write(place.file);
 }
 
-// Every missing directory on the way, private to the player.
-int make_directories(const std::string& dir) {
-    if (dir.empty() || ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return 0;
-    if (errno != ENOENT) return errno;
-    if (int e = make_directories(dos::directory_of(dir))) return e;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
-}
-
-// Advisory, so a reader never waits. A lock file that cannot be had leaves
-// the write unlocked: the entry is still merged into a fresh table.
-int lock_table(const std::string& file) {
-    const std::string name = file + ".lock";
-    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
+// The window stays alive while the save waits: the clock's waits show the
+// screen, take the keys and watch the display.
+int wait_for_lock(file_layer::lock& lock) {
+    int error = file_layer::take_lock(lock, lock_first_try_ms);
+    for (int t = 0; t < lock_ticks && error == file_layer::lock_held; ++t) {
+        rt::wait_for_tick(rt::clock() + 1);
+        error = file_layer::take_lock(lock, lock_try_ms);
     }
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    return fd;
+    return error;
 }
 
 }  // namespace
 
 score_place find_score_place() {
-    if (::access(".", W_OK) == 0) return {stock_table, ""};
+    if (!file_layer::exists(installed_marker) && file_layer::may_write_folder(".")) return {stock_table, ""};
     return {player_data_directory() + "/" + stock_table, stock_table};
 }
 
@@ -135,18 +106,42 @@ int shown_score_records(score_record* out, int max) {
 void record_score(const char* initials, int score) {
     if (!memory.active) {
         const score_place place = find_score_place();
-        int error = place.stock.empty() ? 0 : make_directories(dos::directory_of(place.file));
-        int lock = error ? -1 : lock_table(place.file);
+        std::string where = place.file;
+        int error = 0;
+        if (!place.stock.empty()) {
+            where = dos::directory_of(place.file);
+            error = file_layer::own_folder(where);
+        }
+        file_layer::lock lock;
+        if (!error) {
+            where = place.file + ".lock";
+            error = file_layer::open_lock(where, place.file, lock);
+        }
+        if (!error) error = wait_for_lock(lock);
+        // Without the lock the table is still read afresh, for the entry to
+        // join in memory.
         score_record table[num_scores];
         int read_error = read_place(place, table);
-        if (!error) error = read_error;
-        if (!error && qualifies(table, score)) {
-            insert_score(table, initials, score);
-            write_score_table(place.file.c_str(), table);
+        if (!error && read_error) {
+            error = read_error;
+            where = place.file;
         }
-        if (lock >= 0) ::close(lock);
+        bool entered = false;
+        if (!error) {
+            file_layer::remove_leftovers(place.file);
+            if (qualifies(table, score)) {
+                insert_score(table, initials, score);
+                entered = true;
+                write_score_table(place.file.c_str(), table, &error, &where);
+            }
+        }
+        file_layer::close_lock(lock);
         if (!error) return;
-        keep_in_memory(table, place.file, error);
+        keep_in_memory(table, where, error);
+        if (entered) {
+            memory.has_entry = true;
+            return;
+        }
     }
     if (!qualifies(memory.table, score)) return;
     insert_score(memory.table, initials, score);

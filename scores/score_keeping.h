@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Where the score table lives, and how a new entry gets into it when other
 // copies of the game may be writing it too.
 #pragma once
@@ -11,7 +13,8 @@ struct score_place {
 };
 
 // "scores" in the program's directory when the game may write there, as in a
-// build or a copy in a home folder. Otherwise (an installed package) the
+// build or a copy in a home folder, and no package installed it (a file
+// "installed" beside the data says a package did). Otherwise the
 // player's own table, $XDG_DATA_HOME/marvolan/scores, by default
 // ~/.local/share/marvolan/scores, which starts as a copy of the stock table
 // "scores" in the program's directory.

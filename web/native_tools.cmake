@@ -1,12 +1,15 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # cmake -DSOURCE=<tree> -DBUILD=<native build> -DTO=<folder> -DTOOLS=<name,name...> -DJOBS=<n> -P native_tools.cmake
-# Configures the native build when it is not there yet, builds the tools the
+# Configures the native build when it is not there yet (as the default preset
+# does, so that one native tree serves the tests and this build), builds the tools the
 # data needs, and copies them, wherever that build puts them, into one folder.
 # A tool is copied only when it changed, so the data it makes is remade only then.
 string(REPLACE "," ";" TOOLS "${TOOLS}")
 if(NOT EXISTS ${BUILD}/CMakeCache.txt)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD}
-            -DCMAKE_BUILD_TYPE=Release -DMARVOLAN_SDL=OFF -DMARVOLAN_TESTS=OFF -DMARVOLAN_BENCH=OFF
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "The native tools could not be configured in ${BUILD}")

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # The pack module: the pack tool's readers, checks and layout for the page,
 # as pack.js and pack.wasm, with ICU's data cut to the transliteration and
 # normalization the tool's text handling uses.
@@ -19,7 +21,7 @@ add_custom_command(
   COMMENT "ICU's data for the pack module: Latin-ASCII and NFKC only"
   VERBATIM)
 
-add_executable(marvolan-pack-web ${CMAKE_CURRENT_SOURCE_DIR}/pack_module.cpp
+add_executable(marvolan-pack-web ${CMAKE_CURRENT_SOURCE_DIR}/pack_module.cpp ${CMAKE_CURRENT_SOURCE_DIR}/no_workbooks.cpp
                ${CMAKE_SOURCE_DIR}/platform/headless/headless.cpp ${CMAKE_CURRENT_SOURCE_DIR}/raw_frames.cpp
                ${icu_data_dir}/icudt72_dat.c)
 target_include_directories(marvolan-pack-web PRIVATE ${CMAKE_SOURCE_DIR})

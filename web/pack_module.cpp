@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The pack tool in the browser, a module of its own that the page loads only
 // for a pack: the page puts the file in the module's current directory under
 // its own name and calls pack_read, which tells what `marvolan-pack check`

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Question packs on the page, loaded only when an author asks for one: a file
 // opened with the picker or dropped on the page, ?pack=URL, a pack carried in
 // the link itself (#pack=...), or the folder's own pack (marvolan-pack
@@ -7,7 +9,7 @@
 window.marvolan_packs = (function () {
   'use strict';
   var fragment_limit = 16000;  // characters of a link that carries its pack
-  var kept = 'marvolan-packs';  // the Cache storage of packs opened before
+  var kept = 'question-packs';  // the Cache storage of packs opened before (not the worker's, which a release drops)
   var panel = document.createElement('section');
   panel.id = 'pack';
   panel.setAttribute('aria-label', 'Question pack');
@@ -63,10 +65,11 @@ window.marvolan_packs = (function () {
     if (module_ready) return module_ready;
     module_ready = new Promise(function (resolve, reject) {
       var s = document.createElement('script');
-      s.src = 'pack.js';
+      s.src = 'pack.js?' + window.release;
       s.onload = function () {
         var errors = [];
-        window.marvolan_pack({ print: function () {}, printErr: function (l) { errors.push(l); } }).then(function (m) {
+        window.marvolan_pack({ print: function () {}, printErr: function (l) { errors.push(l); },
+                               locateFile: function (path, dir) { return dir + path + '?' + window.release; } }).then(function (m) {
           m.errors = errors;
           m.FS.mkdir('/pack');
           resolve(m);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Where the 640 x 480 frame goes in a window of any size, and how its pixels
 // are spread over that area. Nothing here depends on SDL.
 //

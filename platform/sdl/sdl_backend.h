@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The SDL2 back end: a window for the frame, the keyboard and mouse, the
 // speaker on the sound card, and the clock from the system's monotonic clock.
 // The pieces that need no SDL (tick_clock, square_wave, mickeys) are shared

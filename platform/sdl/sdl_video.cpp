@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
@@ -317,6 +319,15 @@ bool open_video(video& v) {
         close_video(v);
         v.failure = why.empty() ? "no window could be made" : why;
         return false;
+    }
+    if (v.icon_rgba && v.icon_size > 0) {
+        // SDL copies the pixels: the surface only lends them.
+        void* pixels = const_cast<std::uint8_t*>(v.icon_rgba);
+        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, v.icon_size, v.icon_size, 32,
+                                                                   v.icon_size * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(v.window, icon);
+            SDL_FreeSurface(icon);
+        }
     }
     v.x_fd = x_connection(v.window);
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer

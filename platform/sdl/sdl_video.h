@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The window: the 640 x 480 frame in the largest 4:3 area of the window
 // (frame_fit.h), centred on black, presented at most once per display refresh.
 #pragma once
@@ -35,6 +37,9 @@ struct video {
     bool bare_full = false;
     placement windowed;
     std::string failure;                   // why the window could not be opened, in SDL's words
+    // The window's icon, square RGBA rows, given by the program; none when null.
+    const std::uint8_t* icon_rgba = nullptr;
+    int icon_size = 0;
 };
 
 // Starts SDL's video and opens the window. False when no real display can be

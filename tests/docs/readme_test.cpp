@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The commands of the README's headless and pack-tool sections, run exactly
 // as written from a copy of the checkout: each must end with 0 and leave the
 // files it names where the user stands.
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pack/workbook.h"
 #include "support/run.h"
 #include "support/shot.h"
 
@@ -119,8 +122,13 @@ TEST(readme, the_pack_tool_commands_run_as_written_and_write_what_they_name) {
     fs::create_directories(here / "data");
     fs::copy(source / "data/questions", here / "data/questions", fs::copy_options::recursive);
     // The user's own packs.
-    fs::copy_file(source / "tests/fixtures/formats/sample.gift", here / "quiz.gift");
-    fs::copy_file(source / "tests/fixtures/formats/sample.csv", here / "quiz.csv");
+    const struct {
+        const char* fixture;
+        const char* as;
+    } packs[] = {{"sample.gift", "quiz.gift"}, {"sample.csv", "quiz.csv"},   {"moodle.xml", "quiz.xml"},
+                 {"quiz.json", "quiz.json"},   {"task_list.md", "quiz.md"}, {"trivia.txt", "trivia.txt"}};
+    for (const auto& p : packs) fs::copy_file(source / "tests/fixtures/formats" / p.fixture, here / p.as);
+    ASSERT_TRUE(write_template((here / "quiz.xlsx").string()));
 
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A copy of the program's directory with one file made hostile, the runner
 // played through it by a script, and what must hold afterwards: exit 0, no
 // file changed or added but the table's lock, and "scores" still a valid table.
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,6 +92,11 @@ protected:
     std::string environment;  // NAME=VALUE ... for the runner
     bool as_player = false;   // see play_as_player()
     bool read_only = false;   // the program's directory, as an installed one
+    std::string groups = "--clear-groups";  // the player's groups, as setpriv takes them
+    // Run after the copy is handed to the player: what other users own.
+    std::function<void()> arrange;
+    // The command that runs the player's runner, given that runner's command.
+    std::function<std::string(const std::string&)> wrap;
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -123,6 +131,14 @@ protected:
     }
     std::string shot_file(const std::string& name) const { return (shots / name).string(); }
 
+    // The keys' ticks of some tests suit the short questions of the quiz
+    // fixture, not the shipped bank, whose first question may be of any length.
+    void use_fixture_questions() const {
+        std::string source = std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/game.txt";
+        run_result built = run(game_dir() + "/marvolan-pack build " + source + " -o " + (dir / "qse").string());
+        ASSERT_EQ(built.code, 0) << built.err;
+    }
+
     // Runs the program on the directory; `script` may take shots with shot_file().
     void play(const std::string& script, const std::string& options = "") {
         before.clear();
@@ -134,15 +150,17 @@ protected:
             if (::geteuid() == 0 && ::lchown(dir.c_str(), 0, 0) != 0) ADD_FAILURE() << "cannot take back " << dir;
             fs::permissions(dir, fs::perms(0555));
         }
+        if (arrange) arrange();
         const std::string user = as_player && ::geteuid() == 0
                                      ? "setpriv --reuid=" + std::to_string(nobody) + " --regid=" +
-                                           std::to_string(nobody) + " --clear-groups "
+                                           std::to_string(nobody) + " " + groups + " "
                                      : "";
         // The player runs the copy's own runner: the build's may lie in a home
         // the player cannot enter. A run that hangs is ended, and fails.
         const std::string runner = as_player ? (dir / "marvolan-headless").string() : headless_runner();
-        result = run("env " + environment + " timeout -k 5 120 " + user + runner + " --dir " + dir.string() +
-                     " --max-ticks 6000 --script " + script_file + " " + options);
+        const std::string command =
+            user + runner + " --dir " + dir.string() + " --max-ticks 6000 --script " + script_file + " " + options;
+        result = run("env " + environment + " timeout -k 5 120 " + (wrap ? wrap(command) : command));
     }
 
     // Exit 0 with nothing on standard error; every file as it was, but for

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Score files of ten thousand lines, of scores out of every range, of long
 // initials: the screens show what reads, and a rewrite leaves a valid table.
 // A table that cannot be read or may not be written is left as it is.
@@ -7,16 +9,7 @@
 
 namespace {
 
-class hostile_scores : public hostile::game_dir_copy {
-protected:
-    // The keys' ticks below suit the short questions of the quiz fixture, not
-    // the shipped bank, whose first question may be of any length.
-    void use_fixture_questions() const {
-        std::string source = std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/quiz/game.txt";
-        run_result built = run(game_dir() + "/marvolan-pack build " + source + " -o " + (dir / "qse").string());
-        ASSERT_EQ(built.code, 0) << built.err;
-    }
-};
+using hostile_scores = hostile::game_dir_copy;
 
 namespace fs = std::filesystem;
 

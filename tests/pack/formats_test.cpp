@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack with the formats quiz authors use: GIFT, Aiken, Open Trivia
 // DB and CSV, in and out, and check in the form compilers use.
 #include <gtest/gtest.h>
@@ -11,10 +13,6 @@
 #include "pack/pack_tool.h"
 
 namespace {
-
-std::string formats(const std::string& name) {
-    return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/formats/" + name;
-}
 
 // The question blocks of a source, stage titles aside.
 std::vector<std::string> blocks_of(const std::string& source) {
@@ -64,7 +62,8 @@ TEST(formats, imports_each_format_to_our_source) {
         {"sample.aiken",
          "sample_aiken.txt",
          {"8: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
-         {"3 choices", "5 choices", "no ANSWER line", "names no choice A to D"}},
+         {"3 choices", "4 wrong answers: took three, left out 'Mercury' (--seed chooses others)", "no ANSWER line",
+          "names no choice A to D"}},
         {"sample.json",
          "sample_opentdb.txt",
          {"12:5: warning", "36:5: warning", "60:5: warning", "74:57: warning"},
@@ -317,7 +316,7 @@ TEST(formats, hostile_files_get_a_clear_and_safe_answer) {
         {"braces never closed", "braces.gift", "Q {{{{\n=a\n~b\n", "not closed"},
         {"a title never closed", "title.gift", "::T Q {=a ~b ~c ~d}\n", "title is not closed"},
         {"answers only", "answers.aiken", "ANSWER: A\n", "no question"},
-        {"binary", "binary.gift", std::string("\x00\xff{\x80}\x01", 6), "no question"},
+        {"binary", "binary.gift", std::string("\x00\xff{\x80}\x01", 6), ": error: looks like binary data"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack, run as the program it is.
 #include <gtest/gtest.h>
 
@@ -95,7 +97,7 @@ TEST(pack, check_reports_every_problem_with_its_line) {
                   "9: error",   // a block of four lines
                   "14: error",  // a question the game takes for a separator
                   "20: error",  // 260 characters
-                  "26:6: error",  // a tab, at its column
+                  "26:6: warning",  // a tab made a space, at its column
                   "28: error",    // a 60-character word that the window cuts off
                   "28:1: error",  // ... itself, at its column
                   "34: error",  // an answer of four lines
@@ -103,7 +105,7 @@ TEST(pack, check_reports_every_problem_with_its_line) {
                   "38: error",  // ... that run below the question window
               }))
         << r.out;
-    EXPECT_NE(r.out.find("faulty.txt: 1 stages, 7 questions: 10 errors, 0 warnings\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("faulty.txt: 1 stages, 7 questions: 9 errors, 1 warning\n"), std::string::npos) << r.out;
 }
 
 TEST(pack, check_reports_what_breaks_the_source_format) {
@@ -114,11 +116,6 @@ TEST(pack, check_reports_what_breaks_the_source_format) {
         std::vector<std::string> problems;
     } cases[] = {
         {"clean", "# S\n\n" + block, {}},
-        {"no final line feed", "# S\n\nQ\nA\nB\nC\nD", {"7: error"}},
-        {"CR LF", "# S\r\n\r\n" + block, {"1: error"}},
-        {"blank line first", "\n# S\n\n" + block, {"1: error"}},
-        {"two blank lines", "# S\n\n\n" + block, {"3: error"}},
-        {"blank line last", "# S\n\n" + block + "\n", {"8: error"}},
         {"title without its space", "#S\n\n" + block, {"1: error"}},
         {"no blank line after the title", "# S\n" + block, {"2: error"}},
         {"block before any title", block + "\n# S\n", {"1: error"}},
@@ -143,6 +140,58 @@ TEST(pack, check_reports_what_breaks_the_source_format) {
     }
     std::string file = written("five.txt", "# 1\n\n# 2\n\n# 3\n\n# 4\n\n# 5\n\n" + block);
     EXPECT_NE(run(tool() + " check " + file).out.find("plays with no name and no bonus"), std::string::npos);
+}
+
+// What editors leave in a file is read as meant, and the pack built is the
+// canonical source; a letter the fonts cannot draw is written as an import
+// writes it, with a warning.
+TEST(pack, our_source_takes_what_editors_leave) {
+    const std::string canonical = "# S\n\nWhich is red?\nMars\nVenus\nEarth\nMoon\n";
+    struct {
+        const char* what;
+        std::string source;
+        std::vector<std::string> problems;
+        std::string built;
+    } cases[] = {
+        {"CR LF and no final line end", "# S\r\n\r\nWhich is red?\r\nMars\r\nVenus\r\nEarth\r\nMoon", {}, canonical},
+        {"blank lines first, between and last, a byte order mark",
+         "\xEF\xBB\xBF\n\n# S\n\n\n \t\nWhich is red?\nMars\nVenus\nEarth\nMoon\n\n\n", {}, canonical},
+        {"blanks and tabs around lines", "#  S \n\n  Which is red?\t\n\tMars\n\t\tVenus\n Earth \nMoon  \n", {}, canonical},
+        {"letters of other alphabets", "# Caf\xC3\xA9\n\nWhich is red?\nMars\nV\xC3\xA9nus \xE2\x80\x93 Stra\xC3\x9F" "e\nEarth\nMoon\n",
+         {"1:6: warning", "5:2: warning"}, "# Cafe\n\nWhich is red?\nMars\nVenus - Strasse\nEarth\nMoon\n"},
+        {"a tab inside a line", "# S\n\nWhich is\tred?\nMars\nVenus\nEarth\nMoon\n", {"3:9: warning"}, canonical},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = written("source.txt", c.source);
+        run_result r = run(tool() + " import " + file + " --from marvolan");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(reported(r.err, file), c.problems) << r.err;
+        EXPECT_EQ(r.out, c.built);
+        EXPECT_EQ(run(tool() + " check --strict " + file).code, c.problems.empty() ? 0 : 1);
+    }
+    std::string file = written("greek.txt", "# S\n\nWhich is \xCF\x80?\n3.14\n3.41\nV\xC3\xA9nus\n2.72\n");
+    run_result r = run(tool() + " check " + file);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(file + ":3:10: error: '\xCF\x80' (U+03C0) cannot be drawn by the game's fonts: it has no plain "
+                                "form that the fonts can draw"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(file + ":6:2: warning: the game's fonts cannot draw it: written '\xC3\xA9' (U+00E9) as 'e'"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(pack, a_line_on_its_own_is_told_for_what_it_likely_is) {
+    std::string file = written("untitled.txt", "Easy\n\nWhich is red?\nMars\nVenus\nEarth\nMoon\n\nStray\n");
+    run_result r = run(tool() + " check " + file);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{"1: error", "9: error"})) << r.out;
+    EXPECT_NE(r.out.find(file + ":1: error: a line on its own: a stage title starts with '# ' ('# Easy'), a question "
+                                "block has five lines\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("question block"), r.out.find("question block has")) << r.out;
 }
 
 TEST(pack, build_refuses_what_the_game_would_misread) {
@@ -209,14 +258,14 @@ TEST(pack, reads_standard_input_and_writes_standard_output) {
 }
 
 TEST(pack, build_never_writes_what_check_rejects) {
-    // An accented letter in our own source: check and build agree, and the old file stays.
-    std::string file = written("cafe.txt", "# S\n\nWhere is the caf\u00e9?\nHere\nThere\nNowhere\nAbroad\n");
+    // A letter with no plain form in our own source: check and build agree, and the old file stays.
+    std::string file = written("pi.txt", "# S\n\nWhere is the caf\u03c0?\nHere\nThere\nNowhere\nAbroad\n");
     std::string qse = written("qse", "the old question file");
     run_result c = run(tool() + " check " + file);
     run_result b = run(tool() + " build " + file + " -o " + qse);
     EXPECT_EQ(c.code, 1);
     EXPECT_EQ(b.code, 1);
-    const std::string said = file + ":3:17: error: '\u00e9' (U+00E9) cannot be drawn by the game's fonts: write 'e'";
+    const std::string said = file + ":3:17: error: '\u03c0' (U+03C0) cannot be drawn by the game's fonts";
     EXPECT_NE(c.out.find(said), std::string::npos) << c.out;
     EXPECT_NE(b.err.find(said), std::string::npos) << b.err;
     EXPECT_EQ(slurp(qse), "the old question file");
@@ -304,6 +353,18 @@ TEST(pack, warns_of_questions_that_give_each_other_away) {
     EXPECT_NE(r.out.find(file + ":53: warning: the question nearly copies the one at line 41"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(file + ":65: warning: the question nearly copies the one at line 15"),
+              std::string::npos)
+        << r.out;
+}
+
+// Near copies are told by the words the questions share whatever the
+// language: the little words of Hungarian or Portuguese make no copies.
+TEST(pack, near_copies_in_any_language) {
+    std::string file = fixture("other_languages.txt");
+    run_result r = run(tool() + " check " + file);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{"83: warning", "84: warning"})) << r.out;
+    EXPECT_NE(r.out.find(file + ":83: warning: the question nearly copies the one at line 65 (much the same words)"),
               std::string::npos)
         << r.out;
 }

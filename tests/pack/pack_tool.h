@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack run as a program: its path, scratch files, its findings.
 #pragma once
 #include <gtest/gtest.h>
@@ -44,6 +46,46 @@ inline std::vector<std::string> reported(const std::string& output, const std::s
         std::size_t kind_end = rest.find(':', colon + 2);
         if (colon == std::string::npos || kind_end == std::string::npos) continue;
         out.push_back(rest.substr(0, kind_end));
+    }
+    return out;
+}
+
+inline std::string formats(const std::string& name) {
+    return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/formats/" + name;
+}
+
+// The questions of a source, one a line: "Stage: question = correct".
+inline std::vector<std::string> questions_of(const std::string& source) {
+    std::vector<std::string> out;
+    std::istringstream in(source);
+    std::string stage;
+    std::vector<std::string> block;
+    auto flush = [&] {
+        if (block.size() >= 2) out.push_back(stage + ": " + block[0] + " = " + block[1]);
+        block.clear();
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, 2, "# ") == 0 && block.empty()) {
+            stage = line.substr(2);
+        } else if (line.empty()) {
+            flush();
+        } else {
+            block.push_back(line);
+        }
+    }
+    flush();
+    return out;
+}
+
+// "LINE: reason" of each question skipped.
+inline std::vector<std::string> skips_of(const std::string& err, const std::string& file) {
+    std::vector<std::string> out;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        std::size_t at = line.find(": warning: question skipped: ");
+        if (line.compare(0, file.size() + 1, file + ":") != 0 || at == std::string::npos) continue;
+        std::string where = line.substr(file.size() + 1, at - file.size() - 1);
+        out.push_back(where + ": " + line.substr(at + 29));
     }
     return out;
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack preview: a picture of every question as its turn shows it,
 // and the contact sheet of them all.
 #include <gtest/gtest.h>
@@ -121,7 +123,7 @@ TEST(preview, draws_every_question_and_a_contact_sheet_of_its_findings) {
     EXPECT_TRUE(fs::exists(out / "keep.png"));
     EXPECT_TRUE(fs::exists(out / "q01.txt"));
     EXPECT_EQ(r.code, 1) << "it has errors";
-    EXPECT_NE(r.out.find("1 stages, 7 questions: 10 errors, 0 warnings"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 stages, 7 questions: 9 errors, 1 warning"), std::string::npos) << r.out;
     for (int n = 1; n <= 7; ++n) {
         picture_file p;
         EXPECT_TRUE(p.read((out / ("q00" + std::to_string(n) + ".png")).string())) << n;
@@ -142,7 +144,7 @@ TEST(preview, draws_every_question_and_a_contact_sheet_of_its_findings) {
     std::size_t q1 = sheet.find("id=\"q001\""), q2 = sheet.find("id=\"q002\"");
     std::size_t found = sheet.find("line 6: error: answer repeats the answer of line 4");
     EXPECT_TRUE(q1 < found && found < q2) << sheet;
-    EXPECT_NE(sheet.find("A tab&lt;09&gt;here"), std::string::npos);
+    EXPECT_NE(sheet.find("A tab here"), std::string::npos) << "the tab made a space";
 
     // A directory that cannot be made.
     EXPECT_EQ(run(tool() + " preview " + file + " --out " + written("a_file", "x") + "/sub").code, 2);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The pack tool's readers, one at a time: imported text made game text, HTML
 // character references, the JSON reader, the CSV records and the encodings of
 // Open Trivia DB.

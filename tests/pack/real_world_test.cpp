@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack on question files as other programs write them: Moodle's
 // GIFT exports, Open Trivia DB arrays, quiz sheets as CSV, Aiken as typed.
 // Each case says which questions are taken and which are skipped, and why.
@@ -10,50 +12,6 @@
 
 #include "pack/pack_tool.h"
 #include "support/shot.h"
-
-namespace {
-
-std::string formats(const std::string& name) {
-    return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/formats/" + name;
-}
-
-// The questions of a source, one a line: "Stage: question = correct".
-std::vector<std::string> questions_of(const std::string& source) {
-    std::vector<std::string> out;
-    std::istringstream in(source);
-    std::string stage;
-    std::vector<std::string> block;
-    auto flush = [&] {
-        if (block.size() >= 2) out.push_back(stage + ": " + block[0] + " = " + block[1]);
-        block.clear();
-    };
-    for (std::string line; std::getline(in, line);) {
-        if (line.compare(0, 2, "# ") == 0 && block.empty()) {
-            stage = line.substr(2);
-        } else if (line.empty()) {
-            flush();
-        } else {
-            block.push_back(line);
-        }
-    }
-    flush();
-    return out;
-}
-
-// "LINE: reason" of each question skipped.
-std::vector<std::string> skips_of(const std::string& err, const std::string& file) {
-    std::vector<std::string> out;
-    std::istringstream in(err);
-    for (std::string line; std::getline(in, line);) {
-        std::size_t at = line.find(": warning: question skipped: ");
-        if (line.compare(0, file.size() + 1, file + ":") != 0 || at == std::string::npos) continue;
-        std::string where = line.substr(file.size() + 1, at - file.size() - 1);
-        out.push_back(where + ": " + line.substr(at + 29));
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
     std::string expected =
@@ -189,6 +147,34 @@ TEST(real_world, csv_sheets_in_the_layouts_they_come_in) {
          "Iron,Which is a gas?,Neon,Salt,Wood,1\n",
          {"1: Which is red? = Mars", "1: Which is a gas? = Neon"},
          {}},
+        // The templates of classroom quiz services, as their CSV.
+        {"title rows, numbered answers, several right",
+         "Class quiz template,,,,,,,\nFill in one question a row.,,,,,,,\n,,,,,,,\n"
+         ",Question - max 95 characters,Answer 1 - max 60 characters,Answer 2 - max 60 characters,"
+         "Answer 3 - max 60 characters,Answer 4 - max 60 characters,\"Time limit (sec) - 5, 10, 20 or 30\","
+         "Correct answer(s) - choose at least one\n"
+         "1,Which is red?,Venus,Mars,Earth,Moon,20,2\n2,Which are gases?,Neon,Argon,Iron,Salt,20,\"1,2\"\n",
+         {"Quiz: Which is red? = Mars"},
+         {"6:3: 4 choices, 2 right: the game asks one right and three or more wrong answers"}},
+        {"a question type and five options",
+         "Question Text,Question Type,Option 1,Option 2,Option 3,Option 4,Option 5,Correct Answer,Time in seconds\n"
+         "Which is red?,Multiple Choice,Venus,Mars,Earth,Moon,,2,30\n"
+         "Best colour?,Poll,Red,Blue,Green,Pink,,,30\nName a gas.,Open-Ended,,,,,,,30\n",
+         {"Quiz: Which is red? = Mars"},
+         {"3: a question of the type 'Poll': the game asks multiple choice",
+          "4: a question of the type 'Open-Ended': the game asks multiple choice"}},
+        {"optional answers and the answer's number",
+         "Quiz import template,,,,,,,\n"
+         "Question #,Question Text,Answer 1,Answer 2,Answer 3 (Optional),Answer 4 (Optional),"
+         "Time Limit (sec) (Max: 300 seconds),Correct Answer(s) (Only include Answer #)\n"
+         "1,Which is red?,Venus,Mars,Earth,Moon,20,2\n2,Is ice cold?,Yes,No,,,20,1\n",
+         {"Quiz: Which is red? = Mars"},
+         {"4:3: 2 choices, 1 right: the game asks one right and three or more wrong answers"}},
+        {"the right answer and optional wrong ones",
+         "Question,Correct Answer,Incorrect Answer 1,Incorrect Answer 2 (Optional),Incorrect Answer 3 (Optional)\n"
+         "Which is red?,Mars,Venus,Earth,Moon\nWhich is wet?,Water,Sand,,\n",
+         {"Quiz: Which is red? = Mars"},
+         {"3:1: 2 choices, 1 right: the game asks one right and three or more wrong answers"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,6 +190,17 @@ TEST(real_world, csv_sheets_in_the_layouts_they_come_in) {
     run_result extra = run(tool() + " import " + written("Quiz.csv", cases[2].text));
     EXPECT_NE(extra.err.find(":1: warning: columns 'id', 'explanation' not read: ignored"), std::string::npos)
         << extra.err;
+    // The header an author got wrong: the cells as written, and the names that would be read.
+    std::string bad = written("bad.csv", "Qestion,Corect answer,Wrong one,Wrong 2,wrong3\na,b,c,d,e\n");
+    run_result r = run(tool() + " check " + bad);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(bad + ":1: error: the header names no question column; not read: 'Qestion' ('question' "
+                               "would be read), 'Corect answer' ('correct answer' would be read), 'Wrong one';"),
+              std::string::npos)
+        << r.out;
+    // A template's CSV named .txt is told by its header.
+    run_result txt = run(tool() + " import " + written("quiz.txt", cases[6].text));
+    EXPECT_NE(txt.err.find("read as CSV, by its content"), std::string::npos) << txt.err;
 }
 
 TEST(real_world, aiken_as_people_type_it) {
@@ -222,7 +219,7 @@ TEST(real_world, aiken_as_people_type_it) {
         EXPECT_NE(taken[1].find(": Which is a gas? = Neon"), std::string::npos);
     }
     EXPECT_EQ(skips_of(r.err, file),
-              (std::vector<std::string>{"17: 3 choices; the game asks four, lettered A to D"}));
+              (std::vector<std::string>{"17: 3 choices, 1 right: the game asks one right and three or more wrong answers"}));
     // The same file named .txt is told by its content.
     std::string txt = written("Quiz.txt", text);
     run_result t = run(tool() + " import " + txt + " --quiet");

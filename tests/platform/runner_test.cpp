@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The headless runner as a command-line tool: its own options, and files named
 // relative to where it was started.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,23 +116,32 @@ TEST_F(high_score_entry_test, a_damaged_or_missing_file_becomes_a_clean_table_of
     platform::install(&hb);
 }
 
-TEST_F(high_score_entry_test, when_the_table_cannot_be_written_the_old_one_is_shown_unchanged) {
+// The file stays as it was; the entry is kept in memory for the run, shown
+// at the top of the score screen that follows, and one line says why.
+TEST_F(high_score_entry_test, when_the_table_cannot_be_written_the_entry_is_shown_and_the_file_kept) {
     write_file("scores", ties);
     hb.text(5, "new");
     hb.key(10, "Return");
     hb.key(40, "Return");
-    int rows = -1;
+    int rows = -1, top_score_left = -1;
     hb.on_idle = [&] {
         if (hb.ticks() != 30) return;
         rows = 0;
         for (int r = 1; r <= 13; ++r) rows += pixel(230, 75 + 30 * r) == w_blue_grey;
+        top_score_left = 360;
+        for (int x = 360; x > 281; --x)
+            if (ink(x, 80, x, 105)) top_score_left = x;
     };
+    stderr_pipe err;
     {
         full_disk full;  // the new table cannot be written whole
         high_score_entry(500);
     }
     EXPECT_EQ(read_file("scores"), ties);
+    EXPECT_EQ(names(), "scores scores.lock ");
     EXPECT_EQ(rows, 10);
+    EXPECT_LT(top_score_left, 320);  // "500" in the top row, not "90"
+    EXPECT_EQ(err.text(), "MARVOLAN: the scores cannot be kept: " + (dir / "scores").string() + ": File too large\n");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // An installed game: the program's directory cannot be written, so each
 // player keeps a table of their own, made from the stock table on first use.
 #include "hostile/hostile_dir.h"
@@ -6,6 +8,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using player_scores = hostile::game_dir_copy;
+
+std::map<std::string, std::string> files_of(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = hostile::contents(e.path());
+    return files;
+}
 
 // A game of 0 or 10 points, the initials typed, the score screen left.
 std::string game_with_initials(const std::string& initials) {
@@ -36,8 +44,7 @@ TEST_F(player_scores, a_player_who_may_not_write_the_programs_directory_keeps_a_
         fs::remove_all(base / "home");
         fs::create_directory(base / "home");
         environment = c.environment;
-        std::map<std::string, std::string> program_dir;
-        for (const auto& e : fs::directory_iterator(dir)) program_dir[e.path().filename().string()] = hostile::contents(e.path());
+        const auto program_dir = files_of(dir);
 
         play(game_with_initials("qqq"));
         EXPECT_EQ(result.code, 0);
@@ -56,10 +63,26 @@ TEST_F(player_scores, a_player_who_may_not_write_the_programs_directory_keeps_a_
         EXPECT_NE(second.find("QQQ "), std::string::npos);
         EXPECT_TRUE(hostile::valid_table(second));
 
-        std::map<std::string, std::string> after;
-        for (const auto& e : fs::directory_iterator(dir)) after[e.path().filename().string()] = hostile::contents(e.path());
+        const auto after = files_of(dir);
         EXPECT_TRUE(after == program_dir);
     }
+}
+
+// A folder a package installed (its marker beside the data) is never written,
+// even by a player who may write it, as root may.
+TEST_F(player_scores, the_folder_of_a_package_is_never_written_whoever_may_write_it) {
+    const fs::path base = dir.parent_path();
+    write("scores", "STK -1\r\n");
+    write("installed", "a package's folder\n");
+    environment = "XDG_DATA_HOME=" + (base / "xdg").string();
+    const auto program_dir = files_of(dir);
+
+    play(game_with_initials("qqq"));
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(slurp((base / "xdg/marvolan/scores").string()).substr(0, 4), "QQQ ");
+    const auto after = files_of(dir);
+    EXPECT_TRUE(after == program_dir);
 }
 
 // With nowhere of their own to keep it (the home of a system account), the
@@ -72,7 +95,7 @@ TEST_F(player_scores, a_player_with_nowhere_to_keep_a_table_plays_on_with_one_in
     play(game_with_initials("qqq"));
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err,
-              "MARVOLAN: the scores cannot be kept: /nonexistent/.local/share/marvolan/scores: Permission denied\n");
+              "MARVOLAN: the scores cannot be kept: /nonexistent/.local/share/marvolan: Permission denied\n");
     EXPECT_EQ(read("scores"), "STK -1\r\n");
     EXPECT_FALSE(fs::exists("/nonexistent"));
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,6 +31,8 @@ TEST_F(score_file, reads_the_records_that_read_cleanly_in_order) {
     } cases[] = {
         {"dos lines", "AAA 90\r\nB.C 50\r\n*** 0\r\n", "AAA=90;B.C=50;***=0;"},
         {"unix lines", "AAA 90\nBBB 50\n", "AAA=90;BBB=50;"},
+        {"carriage returns alone", "AAA 90\rBBB 50\rCCC 40", "AAA=90;BBB=50;CCC=40;"},
+        {"mixed line ends", "AAA 90\r\nBBB 50\rCCC 40\n\r\rDDD 30\r\n", "AAA=90;BBB=50;CCC=40;DDD=30;"},
         {"no final line end", "AAA 90\r\nBBB 50", "AAA=90;BBB=50;"},
         {"spaces in the initials", "A C 5\r\n   7\r\n", "A C=5;   =7;"},
         {"negative and signed", "AAA -5\r\nBBB +6\r\n", "AAA=-5;BBB=6;"},
@@ -62,6 +66,14 @@ TEST_F(score_file, a_missing_or_short_table_is_filled_up_to_ten_with_stars_and_0
     EXPECT_STREQ(t[1].initials, "BBB");
     EXPECT_EQ(t[1].score, 30);
     for (int i = 2; i < num_scores; ++i) EXPECT_STREQ(t[i].initials, "***");
+
+    // A table edited by hand into another order is put best first, and equal
+    // scores keep the file's order.
+    write_file("scores", "LOW -2\nAAA 10\nTIE 20\nBBB 20\nTOP 30\n");
+    read_score_table("scores", t);
+    std::string order;
+    for (auto& r : t) order += std::string(r.initials) + "=" + std::to_string(r.score) + ";";
+    EXPECT_EQ(order, "TOP=30;TIE=20;BBB=20;AAA=10;LOW=-2;***=-2;***=-2;***=-2;***=-2;***=-2;");
 }
 
 score_record entry(int first) {
@@ -87,7 +99,7 @@ TEST_F(score_file, writes_ten_dos_lines_and_leaves_no_other_file) {
     ::umask(mask);
     EXPECT_EQ(std::filesystem::status("fresh").permissions(), std::filesystem::perms(0644));
     score_record back[num_scores];
-    read_score_table("scores", back);
+    ASSERT_EQ(read_score_records("scores", back, num_scores), num_scores);
     EXPECT_STREQ(back[2].initials, "   ");
     EXPECT_EQ(back[0].score, 700);
     EXPECT_EQ(back[1].score, -3);

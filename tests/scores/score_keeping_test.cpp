@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Two copies of the game sharing one program directory: an entry saved by
 // one while the other sits at its initials, and both saving over and over at
 // once. Every entry that earns a place is kept.
@@ -57,8 +59,7 @@ TEST_F(score_keeping, an_entry_saved_while_another_player_types_initials_is_kept
 
 // A copy of the game in a process of its own. Each round it plays a game
 // that ends with `score` + 2 r, reaches its initials entry, says so and
-// waits; told to go on, it enters its initials, and says when its score
-// screen is up.
+// waits; told to go on, it enters its initials, and says when it is done.
 struct player {
     pid_t pid = -1;
     int to[2] = {-1, -1}, from[2] = {-1, -1};
@@ -75,18 +76,15 @@ struct player {
             b.text(1, initials);
             b.key(3, "Return");
             b.key(5, "Return");
-            bool waited = false, shown = false;
+            bool waited = false;
             b.on_idle = [&] {
                 if (b.ticks() == 2 && !waited) {
                     waited = true;
                     if (::write(from[1], "r", 1) != 1 || ::read(to[0], &c, 1) != 1) ::_exit(2);
                 }
-                if (b.ticks() == 4 && !shown) {
-                    shown = true;
-                    if (::write(from[1], "s", 1) != 1) ::_exit(2);
-                }
             };
             high_score_entry(score + 2 * r);
+            if (::write(from[1], "s", 1) != 1) ::_exit(2);
         }
         ::_exit(0);
     }

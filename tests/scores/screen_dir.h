@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A fixture for the screens: graphics open on a headless back end that lets a
 // test look in while the program waits, and a directory of its own as the
 // program's directory.
@@ -48,6 +50,25 @@ struct full_disk {
     ~full_disk() {
         setrlimit(RLIMIT_FSIZE, &old);
         signal(SIGXFSZ, old_handler);
+    }
+};
+
+// Standard error while it lives, kept in a pipe: no file size limit cuts it.
+struct stderr_pipe {
+    int saved = ::dup(2), ends[2] = {-1, -1};
+    stderr_pipe() {
+        if (::pipe(ends) == 0) ::dup2(ends[1], 2);
+    }
+    std::string text() {
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(ends[1]);
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(ends[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+        ::close(ends[0]);
+        ::close(saved);
+        return out;
     }
 };
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #ifdef MARVOLAN_HAVE_SDL
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -169,6 +171,30 @@ TEST_F(sdl_program, ends_with_0_when_its_window_is_closed_and_keeps_standard_err
     ASSERT_TRUE(p.ended_within(10000));
     EXPECT_EQ(p.code, 0);
     EXPECT_EQ(slurp(p.err_path), "");  // a missing sound card goes unremarked
+}
+
+// Taskbars and window switchers show the window's own icon: the laughing face.
+TEST_F(sdl_program, the_window_carries_the_face_as_its_icon) {
+    if (!on_path("xprop")) GTEST_SKIP() << "xprop is not installed";
+    program p;
+    ASSERT_TRUE(p.start(x));
+    std::string id = window_of(p);
+    ASSERT_FALSE(id.empty()) << "the program ended with " << p.code << ": " << slurp(p.err_path);
+    // WIDTH, HEIGHT, then a row-major ARGB word a pixel.
+    run_result r = run(x.with("xprop -id " + id + " -notype 32c _NET_WM_ICON"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<unsigned long> words;
+    std::string text = r.out.substr(r.out.find('=') + 1);
+    std::replace(text.begin(), text.end(), ',', ' ');
+    std::istringstream in(text);
+    for (unsigned long w; in >> w;) words.push_back(w);
+    ASSERT_GE(words.size(), 2u) << r.out;
+    ASSERT_EQ(words[0], 64u);
+    ASSERT_EQ(words[1], 64u);
+    ASSERT_EQ(words.size(), 2u + 64 * 64);
+    auto alpha = [&](int x, int y) { return words[2 + static_cast<std::size_t>(y) * 64 + x] >> 24; };
+    EXPECT_EQ(alpha(0, 0), 0u) << "the face's corners are transparent";
+    EXPECT_EQ(alpha(32, 32), 255u) << "the face's middle is opaque";
 }
 
 TEST_F(sdl_program, ends_with_12_and_says_so_when_the_x_server_dies_under_it_leaving_the_score_table_as_it_was) {

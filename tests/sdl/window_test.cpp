@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #ifdef MARVOLAN_HAVE_SDL
 #include <SDL.h>
 #include <dlfcn.h>
@@ -198,17 +200,23 @@ TEST_P(sdl_full_screen, covers_the_display_with_the_frame_centred_and_gives_the_
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     pid_t openbox = -1;
     if (wm) {
+        // Openbox runs its --startup command once it has started up and handles new windows; it names the
+        // root window's supporting check earlier, and a window mapped between the two is never managed.
+        char started[] = "/tmp/marvolan-openbox-XXXXXX";
+        int fd = mkstemp(started);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        unlink(started);
+        std::string startup = std::string("touch ") + started;
         openbox = fork();
         if (openbox == 0) {
             std::freopen("/dev/null", "w", stderr);
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Openbox owns the screen once it has said so on the root window.
-        for (int i = 0; i < 100 && run(x.with("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")).out.find("window id") ==
-                                       std::string::npos;
-             ++i)
-            poll(nullptr, 0, 100);
+        for (int i = 0; i < 200 && access(started, F_OK) != 0; ++i) poll(nullptr, 0, 50);
+        ASSERT_EQ(access(started, F_OK), 0) << "openbox did not start";
+        unlink(started);
     }
     {
         sdl::backend b;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Turns two Hershey .jhf files into the stroked-font tables of the program:
 //   marvolan-fontgen SMALL.jhf TRIPLEX.jhf OUT.cpp
 // A .jhf glyph is a 5-digit id, a 3-digit vertex count (the margin pair

@@ -1,11 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Makes the desktop icons from one of our sprites:
 //   marvolan-icons LEGEND GRID OUT_DIR SIZE...
 // writes OUT_DIR/SIZE.png for each SIZE, a square RGBA image in which the
-// sprite's colour 0 is transparent. Each icon pixel is the average of the
+// sprite's colour 0 is transparent;
+//   marvolan-icons LEGEND GRID FILE.cpp SIZE
+// writes the icon of that size as a C++ source instead, for the window's icon
+// (window_icon_size, window_icon_rgba). Each icon pixel is the average of the
 // sprite area it covers, so small icons stay smooth and large ones sharp.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -39,6 +45,20 @@ std::vector<std::uint8_t> icon(const sprite_grid& s, int size) {
     return rgba;
 }
 
+bool write_source(const std::string& path, const std::vector<std::uint8_t>& rgba, int size) {
+    std::ofstream out(path);
+    out << "// Made by marvolan-icons: the window's icon, " << size << " x " << size << " RGBA.\n"
+        << "#include <cstdint>\n\nextern const int window_icon_size = " << size
+        << ";\nextern const std::uint8_t window_icon_rgba[] = {";
+    for (std::size_t i = 0; i < rgba.size(); ++i) out << (i % 16 ? " " : "\n    ") << int{rgba[i]} << ",";
+    out << "\n};\n";
+    return static_cast<bool>(out.flush());
+}
+
+bool ends_with(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +79,13 @@ int main(int argc, char** argv) {
             std::cerr << "marvolan-icons: bad size " << argv[i] << "\n";
             return 2;
         }
-        const std::string path = std::string(argv[3]) + "/" + argv[i] + ".png";
+        const std::string out = argv[3];
+        if (ends_with(out, ".cpp")) {
+            if (write_source(out, icon(grid, size), size)) return 0;
+            std::cerr << "marvolan-icons: cannot write " << out << "\n";
+            return 1;
+        }
+        const std::string path = out + "/" + argv[i] + ".png";
         if (!png::write_rgba(path, icon(grid, size).data(), size, size)) {
             std::cerr << "marvolan-icons: cannot write " << path << "\n";
             return 1;

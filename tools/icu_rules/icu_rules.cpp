@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-icu-rules ID... : writes to standard output, as the source of
 // ICU's translit/root bundle, only the rule-based transliterators named, as
 // this machine's ICU has them, for the browser's copy of ICU's data to keep

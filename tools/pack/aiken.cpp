@@ -1,26 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/aiken.h"
 
 #include <cctype>
 
+#include "tools/pack/choices.h"
+#include "tools/pack/formats.h"
 #include "tools/pack/import.h"
 
 namespace {
-
-// "B. text" or "B) text" (or "b) text"): the letter in capitals, or 0.
-char choice_letter(std::string_view line) {
-    char c = line.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-    if (line.size() >= 3 && c >= 'A' && c <= 'Z' && (line[1] == '.' || line[1] == ')') &&
-        (line[2] == ' ' || line[2] == '\t'))
-        return c;
-    return 0;
-}
-
-bool is_answer_line(std::string_view line) {
-    if (line.size() < 7) return false;
-    std::string word(line.substr(0, 7));
-    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return word == "ANSWER:";
-}
 
 struct choice {
     char letter;
@@ -30,8 +18,8 @@ struct choice {
 }  // namespace
 
 pack import_aiken(std::string_view bytes, const std::string& name, std::vector<problem>& problems) {
-    pack_builder builder;
-    builder.fallback_name = name;
+    choice_builder builder;
+    builder.builder.fallback_name = name;
     std::vector<std::string_view> lines = split_lines(bytes);
     imported_text question;
     std::vector<choice> choices;
@@ -46,38 +34,37 @@ pack import_aiken(std::string_view bytes, const std::string& name, std::vector<p
         if (l.empty()) continue;
         if (!open) {
             // The first line of a question is its text, whatever it looks like.
-            question = {std::string(l), number, 0};
+            question = {std::string(without_number(l)), number, 0};
             choices.clear();
             open = true;
             continue;
         }
-        if (is_answer_line(l)) {
-            std::string_view key = trimmed(l.substr(7));
-            char letter = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
-            bool abcd = choices.size() == 4;
-            for (std::size_t c = 0; abcd && c < 4; ++c) abcd = choices[c].letter == "ABCD"[c];
-            if (!abcd) {
+        if (char letter = answer_letter(l, !choices.empty())) {
+            bool in_order = !choices.empty();
+            for (std::size_t c = 0; in_order && c < choices.size(); ++c)
+                in_order = choices[c].letter == static_cast<char>('A' + c);
+            std::string letters = choices.empty() ? "" : std::string("A to ") + static_cast<char>('A' + choices.size() - 1);
+            if (!in_order) {
                 drop(reason::answer_count,
                      std::to_string(choices.size()) + " choices; the game asks four, lettered A to D");
-            } else if (letter < 'A' || letter > 'D') {
-                drop(reason::damaged, "the ANSWER line names no choice A to D");
+            } else if (letter == '?' || letter >= 'A' + static_cast<int>(choices.size())) {
+                drop(reason::damaged, "the ANSWER line names no choice " + letters);
             } else {
-                imported_question q;
+                choice_question q;
                 q.q = question;
-                int w = 0;
                 for (const choice& c : choices) {
-                    if (c.letter == letter)
-                        q.correct = c.text;
-                    else
-                        q.wrong[w++] = c.text;
+                    q.answers.push_back(c.text);
+                    q.right.push_back(c.letter == letter);
                 }
                 builder.add("", {"", question.line, 0}, q, problems);
                 open = false;
             }
             continue;
         }
-        if (char letter = choice_letter(l)) {
-            choices.push_back({letter, {std::string(trimmed(l.substr(2))), number, 0}});
+        std::string_view text;
+        if (char letter = choice_letter(l, text); letter && !text.empty() &&
+                                                  (choices.empty() ? letter == 'A' : letter == choices.back().letter + 1)) {
+            choices.push_back({letter, {std::string(text), number, 0}});
             continue;
         }
         if (choices.empty()) {
@@ -88,13 +75,13 @@ pack import_aiken(std::string_view bytes, const std::string& name, std::vector<p
         }
         // A question that never got its ANSWER line; this line starts the next.
         drop(reason::damaged, "no ANSWER line after its choices");
-        question = {std::string(l), number, 0};
+        question = {std::string(without_number(l)), number, 0};
         choices.clear();
         open = true;
     }
     if (open)
         drop(reason::damaged, choices.empty() ? "no choices and no ANSWER line" : "no ANSWER line after its choices");
-    return builder.p;
+    return builder.take(problems);
 }
 
 std::string export_aiken(const pack& p, std::vector<problem>& notes) {
@@ -118,3 +105,35 @@ std::string export_aiken(const pack& p, std::vector<problem>& notes) {
         }
     return out;
 }
+
+namespace {
+
+// Lettered choices followed by a line that names one of them.
+int looks_like_aiken(std::string_view bytes) {
+    int answers = 0, choices = 0, braces = 0;
+    bool after_choices = false;
+    for (std::string_view raw : split_lines(bytes)) {
+        std::string_view l = trimmed(raw), text;
+        if (l.empty()) continue;
+        if (l.find("{=") != std::string_view::npos || l.find("{~") != std::string_view::npos) ++braces;
+        if (char c = answer_letter(l, after_choices); c && c != '?') {
+            ++answers;
+            after_choices = false;
+        } else if (choice_letter(l, text)) {
+            ++choices;
+            after_choices = true;
+        } else {
+            after_choices = false;
+        }
+    }
+    return answers > 0 && choices >= answers && answers >= braces ? 70 : 0;
+}
+
+void read_aiken(std::string_view bytes, const import_options& o, pack& out, std::vector<problem>& problems,
+                std::string&) {
+    out = import_aiken(bytes, o.name, problems);
+}
+
+}  // namespace
+
+extern const format_info aiken_format{"aiken", "Aiken", {".aiken"}, looks_like_aiken, read_aiken, export_aiken};

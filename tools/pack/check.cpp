@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/check.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -99,8 +103,8 @@ void check_text(const source_line& l, bool own_columns, std::vector<problem>& pr
 void check_block_structure(const block& b, std::vector<problem>& problems) {
     if (b.lines.size() != 5)
         error(problems, b.lines.front(),
-              "question block of " + std::to_string(b.lines.size()) +
-                  " lines; a block is a question, its correct answer and three wrong ones",
+              "question block of " + std::to_string(b.lines.size()) + (b.lines.size() == 1 ? " line" : " lines") +
+                  "; a block is a question, its correct answer and three wrong ones",
               reason::answer_count);
     if (b.lines.front().text.compare(0, 4, "----") == 0)
         error(problems, b.lines.front(),
@@ -108,12 +112,17 @@ void check_block_structure(const block& b, std::vector<problem>& problems) {
     else if (b.lines.front().text.compare(0, 1, "#") == 0)
         error(problems, b.lines.front(),
               "a question must not start with '#': the source format takes it for a stage title", reason::damaged);
-    for (const source_line& l : b.lines)
-        if (l.text.size() > static_cast<std::size_t>(longest_line))
-            error(problems, l,
-                  "line of " + std::to_string(l.text.size()) + " characters; the game reads at most " +
-                      std::to_string(longest_line),
-                  reason::long_line);
+    for (std::size_t i = 0; i < b.lines.size(); ++i) {
+        const source_line& l = b.lines[i];
+        if (l.text.size() <= static_cast<std::size_t>(longest_line)) continue;
+        // Named by what it is and how it starts, for an author who cannot count lines.
+        const char* what = b.lines.size() != 5 ? "line" : i == 0 ? "question text" : i == 1 ? "correct answer" : "wrong answer";
+        std::string start = l.text.substr(0, 40);
+        error(problems, l,
+              std::string(what) + " of " + std::to_string(l.text.size()) + " characters ('" + start +
+                  "...'); the game reads at most " + std::to_string(longest_line),
+              reason::long_line);
+    }
 }
 
 void check_structure(const pack& p, std::vector<problem>& problems) {
@@ -175,7 +184,8 @@ std::vector<std::string> words_of(const std::string& s) {
     std::vector<std::string> out;
     std::string w;
     for (char c : s) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
+        // Bytes past ASCII are letters of other alphabets.
+        if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
             w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         } else if (!w.empty()) {
             out.push_back(w);
@@ -188,20 +198,9 @@ std::vector<std::string> words_of(const std::string& s) {
     return out;
 }
 
-// The words that say what a question is about: "How many chambers does the
-// heart have?" is about chambers and a heart.
-std::vector<std::string> content_words(const std::string& s) {
-    static const std::unordered_set<std::string> function_words = {
-        "a",     "an",    "the",   "of",    "in",    "on",    "at",    "to",    "for",   "by",    "with",
-        "from",  "as",    "and",   "or",    "is",    "are",   "was",   "were",  "be",    "been",  "do",
-        "does",  "did",   "has",   "have",  "had",   "what",  "which", "who",   "whom",  "whose", "when",
-        "where", "why",   "how",   "many",  "much",  "this",  "that",  "these", "those", "there", "it",
-        "its",   "called", "known", "name", "named", "s",    "into",  "than",  "most",  "first"};
-    std::vector<std::string> out;
-    for (std::string& w : words_of(s))
-        if (!function_words.count(w)) out.push_back(std::move(w));
-    return out;
-}
+// A word as the copies are found by: its first five letters, so that
+// "heart" and "hearts", "capital" and "capitals" are one.
+std::string stem(const std::string& w) { return w.substr(0, 5); }
 
 bool is_number(const std::string& answer) {
     static const std::unordered_set<std::string> number_words = {
@@ -216,30 +215,22 @@ bool is_number(const std::string& answer) {
     });
 }
 
-std::size_t common(const std::vector<int>& a, const std::vector<int>& b) {
-    std::size_t n = 0;
-    for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
-        if (a[i] == b[j]) {
-            ++n;
-            ++i;
-            ++j;
-        } else if (a[i] < b[j]) {
-            ++i;
-        } else {
-            ++j;
-        }
-    }
-    return n;
-}
-
 struct question_ref {
     const block* b;
-    std::vector<int> words;    // of the question, its content words, sorted
+    std::vector<int> words;    // stems of the question's words that say what it is about, sorted
     std::vector<int> answers;  // normal forms, sorted
 };
 
-// Pairs are found by what they must share (a rare word, a rare answer), so
-// that a big pack is not compared question by question.
+// Pairs are found by a word they must share, so that a big pack is not
+// compared question by question.
+//
+// Which words say what a question is about is told by the pack itself,
+// whatever its language: a word of many of its questions ("the", "de", "az",
+// "which") says little, and two questions that share it are no closer for
+// it; a word weighs the more, the fewer questions have it. Two questions are
+// near copies when four fifths of the weight of their other words is shared
+// (a weighted Dice), or when they share a word of few questions and three
+// answers.
 class copy_finder {
 public:
     std::vector<question_ref> qs;
@@ -249,7 +240,7 @@ public:
 
     void add(const block& b) {
         question_ref q{&b, {}, {}};
-        for (const std::string& w : content_words(b.lines[0].text)) q.words.push_back(id(w));
+        for (const std::string& w : words_of(b.lines[0].text)) q.words.push_back(id(stem(w)));
         for (std::size_t a = 1; a < 5; ++a) q.answers.push_back(id("=" + normal_form(b.lines[a].text)));
         for (auto* v : {&q.words, &q.answers}) {
             std::sort(v->begin(), v->end());
@@ -259,40 +250,47 @@ public:
     }
 
     void run(std::vector<problem>& problems) {
-        std::unordered_map<int, int> word_count, answer_count;
-        for (const question_ref& q : qs) {
+        std::unordered_map<int, int> word_count;
+        for (const question_ref& q : qs)
             for (int w : q.words) ++word_count[w];
-            for (int a : q.answers) ++answer_count[a];
-        }
-        std::unordered_map<int, std::vector<std::size_t>> by_word, by_answer;
+        // A word of three questions or more, and of one in fifty, says little.
+        auto common = [&](int w) {
+            int n = word_count[w];
+            return n >= 3 && static_cast<std::size_t>(n) * 50 >= qs.size();
+        };
+        // A word weighs the more, the fewer questions have it.
+        auto weight = [&](int w) { return std::log((static_cast<double>(qs.size()) + 1) / word_count[w]); };
+        std::unordered_map<int, std::vector<std::size_t>> by_word;
         for (std::size_t i = 0; i < qs.size(); ++i) {
             const question_ref& q = qs[i];
             std::size_t earlier = std::string::npos;
             std::size_t same_answers = 0;
-            // Much the same words (Dice 0.8, so Jaccard 2/3): one of the first
-            // words by rarity must be shared.
-            std::vector<int> rare = rarest(q.words, word_count);
-            std::size_t word_prefix = q.words.empty() ? 0 : q.words.size() - (q.words.size() * 2 + 2) / 3 + 1;
-            std::vector<int> rare_answers = rarest(q.answers, answer_count);
-            std::size_t answer_prefix = q.answers.size() >= 3 ? q.answers.size() - 3 + 1 : 0;
             int tries = 0;
             auto consider = [&](std::size_t j) {
                 if (earlier != std::string::npos && j >= earlier) return;
                 if (++tries > max_tries) return;
-                std::size_t words = common(q.words, qs[j].words);
-                double dice = q.words.empty() ? 0 : 2.0 * words / (q.words.size() + qs[j].words.size());
-                std::size_t answers = common(q.answers, qs[j].answers);
-                if ((dice >= 0.8 && q.words.size() >= 2) || (words >= 1 && answers >= 3)) {
+                double same = 0, mine = 0, theirs = 0;
+                std::vector<int> both = shared(q.words, qs[j].words);
+                for (int w : both) same += common(w) ? 0 : weight(w);
+                for (int w : q.words) mine += weight(w);
+                for (int w : qs[j].words) theirs += weight(w);
+                for (int w : both)
+                    if (common(w)) {
+                        mine -= weight(w);
+                        theirs -= weight(w);
+                    }
+                double dice = 2 * same / (mine + theirs);
+                std::size_t answers = shared(q.answers, qs[j].answers).size();
+                if ((dice >= 0.8 && q.words.size() >= 2) || answers >= 3) {
                     earlier = j;
                     same_answers = answers;
                 }
             };
-            for (std::size_t k = 0; k < std::min(word_prefix, rare.size()); ++k)
-                if (auto at = by_word.find(rare[k]); at != by_word.end())
-                    for (std::size_t j : at->second) consider(j);
-            for (std::size_t k = 0; k < std::min(answer_prefix, rare_answers.size()); ++k)
-                if (auto at = by_answer.find(rare_answers[k]); at != by_answer.end())
-                    for (std::size_t j : at->second) consider(j);
+            // Either way they share a word of few questions.
+            for (int w : q.words)
+                if (!common(w))
+                    if (auto at = by_word.find(w); at != by_word.end())
+                        for (std::size_t j : at->second) consider(j);
             if (earlier != std::string::npos) {
                 const source_line& here = q.b->lines.front();
                 std::string what = same_answers >= 3 ? "on the same subject, with " + std::to_string(same_answers) +
@@ -303,9 +301,8 @@ public:
                                         std::to_string(qs[earlier].b->lines.front().number) + " (" + what + ")",
                                     here.column});
             }
-            for (std::size_t k = 0; k < std::min(word_prefix, rare.size()); ++k) by_word[rare[k]].push_back(i);
-            for (std::size_t k = 0; k < std::min(answer_prefix, rare_answers.size()); ++k)
-                by_answer[rare_answers[k]].push_back(i);
+            for (int w : q.words)
+                if (!common(w)) by_word[w].push_back(i);
         }
     }
 
@@ -314,12 +311,10 @@ private:
 
     std::unordered_map<std::string, int> ids;
 
-    static std::vector<int> rarest(std::vector<int> v, const std::unordered_map<int, int>& count) {
-        std::sort(v.begin(), v.end(), [&](int a, int b) {
-            int ca = count.at(a), cb = count.at(b);
-            return ca != cb ? ca < cb : a < b;
-        });
-        return v;
+    static std::vector<int> shared(const std::vector<int>& a, const std::vector<int>& b) {
+        std::vector<int> out;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+        return out;
     }
 };
 

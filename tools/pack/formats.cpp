@@ -1,6 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/formats.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,87 +9,120 @@
 #include <iostream>
 #include <sstream>
 
-#include "tools/pack/aiken.h"
-#include "tools/pack/csv.h"
-#include "tools/pack/gift.h"
-#include "tools/pack/opentdb.h"
+// Each row lives with its reader.
+extern const format_info gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
+    moodle_xml_format, qti_format, markdown_format, trivia_text_format;
+extern const format_info html_kind, xml_kind, pdf_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
 
-struct named_format {
-    const char* name;
-    const char* title;
-    format f;
-};
+void read_ours(std::string_view bytes, const import_options&, pack& out, std::vector<problem>& problems,
+               std::string&) {
+    out = read_source(std::string(bytes), problems);
+}
 
-constexpr named_format names[] = {{"marvolan", "our source format", format::marvolan},
-                                  {"qse", "the game's question file", format::qse},
-                                  {"gift", "GIFT", format::gift},
-                                  {"aiken", "Aiken", format::aiken},
-                                  {"opentdb", "Open Trivia DB", format::opentdb},
-                                  {"csv", "CSV", format::csv}};
+std::string write_ours(const pack& p, std::vector<problem>&) { return write_source(p); }
+
+// Titles first: a text nothing else claims is read as ours, to be told what is wrong with it.
+int looks_like_ours(std::string_view bytes) {
+    for (std::string_view l : split_lines(bytes)) {
+        l = trimmed(l);
+        if (l.empty()) continue;
+        return l.substr(0, 2) == "# " ? 40 : 1;
+    }
+    return 1;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 }  // namespace
 
-bool format_by_name(const std::string& name, format& out) {
-    for (const named_format& n : names)
-        if (name == n.name) {
-            out = n.f;
-            return true;
-        }
-    return false;
+const format_info marvolan_format{"marvolan", "our source format", {}, looks_like_ours, read_ours, write_ours};
+// Read from its file, not from bytes (see read_qse).
+const format_info qse_format{"qse", "the game's question file", {"qse", ".qse"}};
+
+const std::vector<format>& all_formats() {
+    static const std::vector<format> list = {
+        &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
+        &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
+        &markdown_format, &trivia_text_format,
+        &html_kind, &xml_kind, &pdf_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind};
+    return list;
 }
 
-const char* format_name(format f) {
-    for (const named_format& n : names)
-        if (n.f == f) return n.name;
-    return "?";
+format format_by_name(std::string_view name) {
+    for (format f : all_formats())
+        if (!f->name.empty() && f->name == name) return f;
+    return nullptr;
 }
 
-const char* format_title(format f) {
-    for (const named_format& n : names)
-        if (n.f == f) return n.title;
-    return "?";
-}
-
-bool format_of_file(const std::string& path, format& out) {
-    std::filesystem::path p(path);
-    std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (p.filename() == "qse" || ext == ".qse") out = format::qse;
-    else if (ext == ".gift") out = format::gift;
-    else if (ext == ".aiken") out = format::aiken;
-    else if (ext == ".json") out = format::opentdb;
-    else if (ext == ".csv") out = format::csv;
-    else return false;
-    return true;
+std::vector<std::string> format_names(bool written) {
+    std::vector<std::string> out;
+    for (format f : all_formats())
+        if (!f->name.empty() && (!written || (f->write && f != &marvolan_format))) out.emplace_back(f->name);
+    return out;
 }
 
 format sniff_format(std::string_view bytes) {
-    std::vector<std::string_view> lines = split_lines(bytes);
-    int gift = 0, aiken = 0, choices = 0;
-    std::string_view first;
-    for (std::string_view raw : lines) {
-        std::string_view l = trimmed(raw);
-        if (l.empty()) continue;
-        if (first.empty()) first = l;
-        if (l.substr(0, 2) == "//") continue;
-        if (l.substr(0, 10) == "$CATEGORY:" || l.substr(0, 2) == "::") ++gift;
-        if (l.find("{=") != std::string_view::npos || l.find("{~") != std::string_view::npos || l.back() == '{' ||
-            (l.front() == '}' && l.size() == 1))
-            ++gift;
-        std::string head(l.substr(0, 7));
-        for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (head == "ANSWER:") ++aiken;
-        if (l.size() >= 3 && std::isalpha(static_cast<unsigned char>(l[0])) && (l[1] == '.' || l[1] == ')') &&
-            l[2] == ' ')
-            ++choices;
+    format best = &marvolan_format;
+    int score = 0;
+    for (format f : all_formats()) {
+        if (!f->looks_like) continue;
+        int s = f->looks_like(bytes);
+        if (s > score) {
+            best = f;
+            score = s;
+        }
     }
-    if (!first.empty() && (first.front() == '[' || first.front() == '{')) return format::opentdb;
-    if (aiken > 0 && choices >= aiken && aiken >= gift) return format::aiken;
-    if (gift > 0 && (first.substr(0, 2) != "# " || gift > 2)) return format::gift;
-    return format::marvolan;
+    return best;
+}
+
+namespace {
+
+// The formats that claim the file's name; ".txt" claims none: anything is saved as text.
+std::vector<format> claimed_by(const std::string& path) {
+    std::filesystem::path p(path);
+    std::string ext = lower(p.extension().string()), file = p.filename().string();
+    std::vector<format> out;
+    if (path == "-" || ext == ".txt") return out;
+    for (format f : all_formats())
+        for (std::string_view e : f->extensions)
+            if ((e.front() == '.' && e == ext) || (e.front() != '.' && e == file)) out.push_back(f);
+    return out;
+}
+
+}  // namespace
+
+format format_of_name(const std::string& path) {
+    std::vector<format> claimed = claimed_by(path);
+    return claimed.empty() ? nullptr : claimed.front();
+}
+
+format choose_format(const std::string& path, std::string_view bytes, bool& by_content) {
+    by_content = false;
+    std::vector<format> claimed = claimed_by(path);
+    format sniffed = sniff_format(bytes);
+    int sniffed_score = sniffed->looks_like ? sniffed->looks_like(bytes) : 0;
+    bool claimed_sniffed = std::find(claimed.begin(), claimed.end(), sniffed) != claimed.end();
+    format best = claimed.empty() ? nullptr : claimed.front();
+    int score = 0;
+    for (format f : claimed) {
+        int s = f->looks_like ? f->looks_like(bytes) : 0;
+        if (s > score) {
+            best = f;
+            score = s;
+        }
+    }
+    // A signature beats the name (a workbook called .csv), and so does a
+    // fair guess where the name's formats see nothing of theirs.
+    if (claimed.empty() || (!claimed_sniffed && (sniffed_score >= 95 || (score == 0 && sniffed_score >= 30)))) {
+        by_content = true;
+        return sniffed;
+    }
+    return best;
 }
 
 read_result read_bytes(const std::string& path, std::string& out) {
@@ -111,23 +144,18 @@ read_result read_bytes(const std::string& path, std::string& out) {
     return read_result::read;
 }
 
-void read_pack(const std::string& bytes, format f, const import_options& options, pack& out,
-               std::vector<problem>& problems) {
-    switch (f) {
-    case format::marvolan: out = read_source(bytes, problems); break;
-    case format::gift: out = import_gift(bytes, problems); break;
-    case format::aiken: out = import_aiken(bytes, options.name, problems); break;
-    case format::opentdb: out = import_opentdb(bytes, options, problems); break;
-    case format::csv: out = import_csv(bytes, options.name, problems); break;
-    case format::qse: break;
+void read_pack(std::string_view bytes, format f, const import_options& options, pack& out,
+               std::vector<problem>& problems, std::string* shape) {
+    if (!f->read) {
+        problems.push_back({0, false, "looks like " + std::string(f->title) + ", which is not a question pack" +
+                                          (f->advice.empty() ? "" : ": " + std::string(f->advice))});
+        return;
     }
+    std::string said;
+    f->read(bytes, options, out, problems, said);
+    if (shape) *shape = said;
 }
 
 std::string export_pack(const pack& p, format f, std::vector<problem>& notes) {
-    switch (f) {
-    case format::gift: return export_gift(p);
-    case format::aiken: return export_aiken(p, notes);
-    case format::csv: return export_csv(p);
-    default: return write_source(p);
-    }
+    return f->write ? f->write(p, notes) : write_source(p);
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Imported text made into what the game's fonts draw.
 #pragma once
 #include <string>

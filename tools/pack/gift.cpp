@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/gift.h"
 
 #include <algorithm>
@@ -5,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/pack/formats.h"
 #include "tools/pack/html_text.h"
 #include "tools/pack/import.h"
 
@@ -224,10 +227,10 @@ public:
         if (!partial.empty())
             return skip(line, reason::answer_count,
                         "answers worth part of the marks (" + partial + "): the game has one right answer");
-        if (right != 1 || wrong != 3)
+        if (right != 1 || wrong < 3)
             return skip(line, reason::answer_count,
                         std::to_string(right) + " right and " + std::to_string(wrong) +
-                            " wrong answers; the game asks one right and three wrong answers");
+                            " wrong answers; the game asks one right and three or more wrong answers");
 
         std::vector<std::string> unknown;
         // A line break inside the source is only a space; an escaped \n is one the author meant.
@@ -251,8 +254,10 @@ public:
                                it.column_at(start)};
             if (a.weight >= 100)
                 iq.correct = text;
-            else
+            else if (w < 3)
                 iq.wrong[w++] = text;
+            else
+                iq.more_wrong.push_back(text);
         }
         for (const std::string& u : unknown)
             problems.push_back({line, true, "unknown character reference " + u + " left as it is"});
@@ -323,3 +328,33 @@ std::string export_gift(const pack& p) {
     }
     return out;
 }
+
+namespace {
+
+// Braces of answers and categories; a title line of ours with a brace or two is not enough.
+int looks_like_gift(std::string_view bytes) {
+    int gift = 0;
+    std::string_view first;
+    for (std::string_view raw : split_lines(bytes)) {
+        std::string_view l = trimmed(raw);
+        if (l.empty()) continue;
+        if (first.empty()) first = l;
+        if (l.substr(0, 2) == "//") continue;
+        if (l.substr(0, 10) == "$CATEGORY:" || l.substr(0, 2) == "::") ++gift;
+        if (l.find("{=") != std::string_view::npos || l.find("{~") != std::string_view::npos || l.back() == '{' ||
+            (l.front() == '}' && l.size() == 1))
+            ++gift;
+    }
+    return gift > 0 && (first.substr(0, 2) != "# " || gift > 2) ? 60 : 0;
+}
+
+void read_gift(std::string_view bytes, const import_options&, pack& out, std::vector<problem>& problems,
+               std::string&) {
+    out = import_gift(bytes, problems);
+}
+
+std::string write_gift(const pack& p, std::vector<problem>&) { return export_gift(p); }
+
+}  // namespace
+
+extern const format_info gift_format{"gift", "GIFT", {".gift"}, looks_like_gift, read_gift, write_gift};

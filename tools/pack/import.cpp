@@ -1,13 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/import.h"
 
 #include <algorithm>
 
 #include "quiz/stage_names.h"
 #include "tools/pack/game_text.h"
+#include "tools/pack/markup.h"
 
 namespace {
 
 source_line line_of(const imported_text& t, const char* what, std::vector<problem>& found) {
+    if (std::string markup = markup_in(t.text); !markup.empty())
+        found.push_back({t.line, true, std::string(what) + " has " + markup + " in it, which the game shows as written",
+                         t.column});
     source_line l{t.line, game_text(t.text, t.line, t.column, what, found), t.column};
     if (l.text.empty()) found.push_back({t.line, false, std::string(what) + " is empty", t.column, reason::empty_text});
     return l;
@@ -22,7 +28,23 @@ void pack_builder::add(const std::string& key, const imported_text& name, const 
     b.lines.push_back(line_of(q.q, "the question", found));
     b.lines.push_back(line_of(q.correct, "the correct answer", found));
     static const char* const wrong[] = {"the first wrong answer", "the second wrong answer", "the third wrong answer"};
-    for (int i = 0; i < 3; ++i) b.lines.push_back(line_of(q.wrong[i], wrong[i], found));
+    std::vector<const imported_text*> all = {&q.wrong[0], &q.wrong[1], &q.wrong[2]};
+    for (const imported_text& t : q.more_wrong) all.push_back(&t);
+    std::size_t left = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::vector<problem> own;
+        source_line l = line_of(*all[i], all.size() == 3 ? wrong[i] : "a wrong answer", own);
+        auto bad = std::find_if(own.begin(), own.end(), [](const problem& f) { return !f.warning; });
+        // Of more than three wrong answers, one in error goes while three are left.
+        if (bad != own.end() && left > 3) {
+            --left;
+            found.push_back({all[i]->line, true, "the wrong answer '" + all[i]->text + "' left out: " + bad->text,
+                             all[i]->column});
+            continue;
+        }
+        found.insert(found.end(), own.begin(), own.end());
+        b.lines.push_back(std::move(l));
+    }
     auto first = std::find_if(found.begin(), found.end(), [](const problem& f) { return !f.warning; });
     if (first != found.end()) {
         problems.push_back(skipped(first->line, first->column, first->why, first->text));

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack: makes the game's question file from its source or from the
 // formats quiz authors use, checks it, previews it, plays it and writes it
 // back out.
@@ -6,10 +8,13 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "platform/headless/headless.h"
 #include "quiz/question_bank.h"
 #include "tools/pack/check.h"
+#include "tools/pack/findings.h"
 #include "tools/pack/formats.h"
 #include "tools/pack/output.h"
 #include "tools/pack/playable.h"
@@ -33,6 +39,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string listed(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return out;
+}
+
+
 int write_out(const std::string& path, const std::string& bytes) {
     std::string error;
     return write_whole(path.empty() ? "-" : path, bytes, error) ? 0 : cannot(error);
@@ -44,25 +58,48 @@ std::string own_directory() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
+// Where a directory to play in may be made, in order: beside the game (so
+// the window's program can be linked rather than copied), the temporary
+// folder, the user's runtime folder, the user's cache (made when missing).
+struct play_base {
+    std::string path;
+    bool make = false;
+};
+
+std::vector<play_base> play_bases(const std::string& game) {
+    std::vector<play_base> bases = {{fs::path(game).parent_path().string()}};
+    auto from = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v && *v == '/' ? v : "");
+    };
+    std::string tmp = from("TMPDIR");
+    bases.push_back({tmp.empty() ? "/tmp" : tmp});
+    if (std::string run = from("XDG_RUNTIME_DIR"); !run.empty()) bases.push_back({run});
+    std::string cache = from("XDG_CACHE_HOME");
+    if (cache.empty() && !from("HOME").empty()) cache = from("HOME") + "/.cache";
+    if (!cache.empty()) bases.push_back({cache, true});
+    return bases;
+}
+
 // The game's directory made for one play of a pack: its sprites, tunes and
 // help, the pack's question file, and no score table (the game starts its own).
 std::string make_play_directory(const std::string& game, const std::string& qse_bytes, bool headless,
                                 std::string& error) {
-    std::vector<std::string> bases = {fs::path(game).parent_path().string()};
-    const char* tmp = std::getenv("TMPDIR");
-    bases.push_back(tmp && *tmp ? tmp : "/tmp");
-    std::string dir;
-    for (const std::string& base : bases) {
-        std::string pattern = base + "/marvolan-play-XXXXXX";
+    std::string dir, tried;
+    for (const play_base& base : play_bases(game)) {
+        std::error_code made;
+        if (base.make) fs::create_directories(base.path, made);
+        std::string pattern = base.path + "/marvolan-play-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (::mkdtemp(name.data())) {
             dir = name.data();
             break;
         }
+        tried += (tried.empty() ? "" : ", ") + base.path + " (" + std::strerror(errno) + ")";
     }
     if (dir.empty()) {
-        error = "cannot make a directory to play in";
+        error = "cannot make a directory to play in: tried " + tried + "; set TMPDIR to a folder that can be written";
         return "";
     }
     std::error_code ec;
@@ -120,8 +157,9 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
     c->add_option("FILE", r.input, file_is_qse ? "the question file, qse" : "the pack ('-' reads standard input)")
         ->required();
     if (file_is_qse) return;
-    c->add_option("--from", r.from, "the pack's format: marvolan, qse, gift, aiken, opentdb or csv")
-        ->check(CLI::IsMember({"marvolan", "qse", "gift", "aiken", "opentdb", "csv"}));
+    c->add_option("--from", r.from, "the pack's format: " + listed(format_names(false)))
+        ->check(CLI::IsMember(format_names(false)));
+    c->add_option("--sheet", r.sheet, "the sheet of a workbook to read (the first without it)");
     c->add_option("--stages", r.stages, "Open Trivia DB stages: by difficulty (the default) or category")
         ->check(CLI::IsMember({"difficulty", "category"}));
     c->add_option("--encoding", r.encoding, "Open Trivia DB texts: auto (the default), html, url3986, legacy, base64")
@@ -133,17 +171,27 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
     c->add_flag("-q,--quiet", r.quiet, "tell errors only");
 }
 
-const char* const description =
-    "Makes, checks, previews and plays Marvolan's question packs.\n"
-    "A pack is read in our source format or from GIFT (.gift), Aiken (.aiken), Open Trivia DB (.json) or CSV\n"
-    "(.csv); a file of another name (.txt, '-') is read as its content says. Of an imported pack every question\n"
-    "that can be played is taken; the others are skipped, each with a warning at its line.\n"
-    "Exit codes: 0 done (warnings allowed), 1 errors in the pack, 2 the tool could not run.";
+std::string description() {
+    std::string read;
+    for (format f : all_formats()) {
+        if (!f->read || f == &marvolan_format) continue;
+        std::string ext;
+        for (std::string_view e : f->extensions) ext += (ext.empty() ? "" : " ") + std::string(e);
+        std::string name(f->name);
+        read += "\n  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + std::string(f->title) +
+                (ext.empty() ? "" : " (" + ext + ")");
+    }
+    return "Makes, checks, previews and plays Marvolan's question packs.\n"
+           "A pack is read in our source format or from (by --from name):" + read + "\n"
+           "A file of another name (.txt, '-') is read as its content says. Of an imported pack every question\n"
+           "that can be played is taken; the others are skipped, each with a warning at its line.\n"
+           "Exit codes: 0 done (warnings allowed), 1 errors in the pack, 2 the tool could not run.";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app(description, "marvolan-pack");
+    CLI::App app(description(), "marvolan-pack");
     app.require_subcommand(1);
     app.failure_message(CLI::FailureMessage::help);
 
@@ -162,9 +210,9 @@ int main(int argc, char** argv) {
 
     CLI::App* export_cmd = app.add_subcommand("export", "write a pack as GIFT, Aiken or CSV");
     add_reading(export_cmd, r);
-    export_cmd->add_option("--to", to, "gift, aiken or csv")
+    export_cmd->add_option("--to", to, listed(format_names(true)))
         ->required()
-        ->check(CLI::IsMember({"gift", "aiken", "csv"}));
+        ->check(CLI::IsMember(format_names(true)));
     export_cmd->add_option("-o", out, "the file to write (standard output without it)");
 
     CLI::App* unpack = app.add_subcommand("unpack", "give back the source of a question file, exactly");
@@ -180,8 +228,29 @@ int main(int argc, char** argv) {
 
     CLI::App* play = app.add_subcommand("play", "play a pack at once, in a directory of its own beside the game");
     add_reading(play, r);
-    play->add_flag("--headless", headless_run, "run the headless runner instead of the window");
-    play->add_option("--script", script, "the headless runner's input script")->needs("--headless");
+    play->add_flag("--headless", headless_run, "run the headless runner instead of the window (needs --script)");
+    play->add_option("--script", script, "the runner's input events, one a line: TICK EVENT [ARGS]")
+        ->needs("--headless")
+        ->option_text("FILE");
+    std::string shot, speaker_log;
+    long long time_of_day = 0;
+    long long max_ticks = 0;
+    bool mouse = false;
+    play->add_option("--shot-on-exit", shot, "the runner's last frame as a 640 x 480 PNG")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--speaker-log", speaker_log, "a line TICK FREQUENCY for every change of the speaker")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--time-of-day", time_of_day, "the clock the game's random numbers are seeded from")
+        ->needs("--headless")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("SECONDS");
+    play->add_flag("--mouse", mouse, "the runner has a mouse (default: none)")->needs("--headless");
+    play->add_option("--max-ticks", max_ticks, "the runner stops with exit code 124 when its clock passes N")
+        ->needs("--headless")
+        ->check(CLI::PositiveNumber)
+        ->option_text("N");
     play->add_option("RUNNER-OPTIONS", runner_args, "after '--': more options for the headless runner");
 
     std::string page;
@@ -203,15 +272,20 @@ int main(int argc, char** argv) {
 
     if (unpack->parsed()) {
         input in;
-        in.f = format::qse;
+        in.f = &qse_format;
         if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
         print(r.input, in.problems, r.quiet, stderr);
         return write_out(out, write_source(in.p));
     }
 
+    // Unscripted, the runner would wait on its virtual clock for input that never comes.
+    if (headless_run && script.empty() && std::find(runner_args.begin(), runner_args.end(), "--script") == runner_args.end())
+        return cannot("play --headless needs --script FILE: the runner plays scripted input only "
+                      "(TICK EVENT [ARGS] a line; see marvolan-headless --help)");
+
     input in;
-    headless::backend hb;
-    platform::install(&hb);
+    headless::backend layout_backend;
+    platform::install(&layout_backend);
     if (int code = prepare(r, in)) return code;
 
     if (check->parsed()) return report(r, in, stdout) ? 1 : 0;
@@ -221,8 +295,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (!fs::is_directory(dir, ec)) return cannot("cannot make the directory " + dir);
-        headless::backend preview_backend;
-        platform::install(&preview_backend);
+        headless::backend hb;
+        platform::install(&hb);
         // The sprites live in the program's directory, beside this tool.
         fs::path here = fs::current_path(ec);
         std::string sprites = own_directory();
@@ -261,8 +335,7 @@ int main(int argc, char** argv) {
     }
     if (import->parsed()) return write_out(out, write_source(in.p));
     if (export_cmd->parsed()) {
-        format f;
-        format_by_name(to, f);
+        format f = format_by_name(to);
         std::vector<problem> notes;
         std::string bytes = export_pack(in.p, f, notes);
         print(shown_name(r.input), notes, r.quiet, stderr);
@@ -280,7 +353,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (headless_run) {
         args = {program, "--dir", here};
-        if (!script.empty()) args.insert(args.end(), {"--script", fs::absolute(script, ec).string()});
+        for (auto [option, file] : {std::pair{"--script", &script}, {"--shot-on-exit", &shot}, {"--speaker-log", &speaker_log}})
+            if (!file->empty()) args.insert(args.end(), {option, fs::absolute(*file, ec).string()});
+        if (play->count("--time-of-day")) args.insert(args.end(), {"--time-of-day", std::to_string(time_of_day)});
+        if (play->count("--max-ticks")) args.insert(args.end(), {"--max-ticks", std::to_string(max_ticks)});
+        if (mouse) args.push_back("--mouse");
         args.insert(args.end(), runner_args.begin(), runner_args.end());
     } else {
         args = {here + "/marvolan"};

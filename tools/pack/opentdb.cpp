@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/opentdb.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/pack/formats.h"
 #include "tools/pack/game_text.h"
 #include "tools/pack/html_text.h"
 #include "tools/pack/json.h"
@@ -233,14 +236,14 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
             ok = false;
         }
         if (!ok) continue;
-        if (wrong->items.size() != 3) {
+        if (wrong->items.size() < 3) {
             problems.push_back(skipped(r.line, r.column, reason::answer_count,
                                        std::to_string(wrong->items.size()) +
-                                           " incorrect answers; the game asks one right and three wrong answers"));
+                                           " incorrect answers; the game asks three or more"));
             continue;
         }
-        for (int w = 0; w < 3; ++w)
-            p.q.wrong[w] = text(&wrong->items[static_cast<std::size_t>(w)], "incorrect_answers");
+        for (std::size_t w = 0; w < wrong->items.size(); ++w)
+            (w < 3 ? p.q.wrong[w] : p.q.more_wrong.emplace_back()) = text(&wrong->items[w], "incorrect_answers");
         if (!ok) continue;
         if (type.text != "multiple" && !type.text.empty())
             problems.push_back({type.line, true, "type \"" + type.text + "\" read as multiple choice", type.column});
@@ -266,3 +269,22 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
     for (const pending& p : questions) builder.add(p.key, p.name, p.q, problems);
     return builder.p;
 }
+
+namespace {
+
+int looks_like_opentdb(std::string_view bytes) {
+    std::string_view t = trimmed(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? bytes.substr(3) : bytes);
+    if (t.empty() || (t.front() != '[' && t.front() != '{')) return 0;
+    for (std::string_view key : {"\"incorrect_answers\"", "\"response_code\"", "\"results\""})
+        if (t.find(key) != std::string_view::npos) return 90;
+    return 0;
+}
+
+void read_opentdb(std::string_view bytes, const import_options& o, pack& out, std::vector<problem>& problems,
+                  std::string&) {
+    out = import_opentdb(bytes, o, problems);
+}
+
+}  // namespace
+
+extern const format_info opentdb_format{"opentdb", "Open Trivia DB", {".json"}, looks_like_opentdb, read_opentdb};

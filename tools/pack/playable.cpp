@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/playable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
 #include "quiz/question_bank.h"
@@ -30,6 +33,32 @@ std::vector<std::size_t> choose(std::size_t count, std::size_t n, unsigned seed)
     return order;
 }
 
+// Of more than three wrong answers, three chosen by the seed and the question
+// (so that one question's choice does not hang on the others), with a
+// warning that names those left out.
+void take_three_wrong(block& b, unsigned seed, std::vector<problem>& problems) {
+    if (b.lines.size() <= 5) return;
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : b.lines[0].text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::size_t wrong = b.lines.size() - 2;
+    std::vector<std::size_t> taken = choose(wrong, 3, h ^ (seed * 2654435761u));
+    std::vector<source_line> lines = {b.lines[0], b.lines[1]};
+    std::string left_out;
+    for (std::size_t i = 0, k = 0; i < wrong; ++i) {
+        if (k < taken.size() && taken[k] == i) {
+            lines.push_back(b.lines[i + 2]);
+            ++k;
+            continue;
+        }
+        left_out += (left_out.empty() ? "'" : ", '") + b.lines[i + 2].text + "'";
+    }
+    problems.push_back({b.lines[0].number, true,
+                        std::to_string(wrong) + " wrong answers: took three, left out " + left_out +
+                            " (--seed chooses others)",
+                        b.lines[0].column});
+    b.lines = std::move(lines);
+}
+
 }  // namespace
 
 void keep_playable(pack& p, const take_options& o, std::vector<problem>& problems) {
@@ -39,6 +68,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
         std::vector<block> playable;
         for (block& b : s.blocks) {
             std::vector<problem> found;
+            take_three_wrong(b, o.seed, found);
             check_block_structure(b, found);
             check_block_content(b, found, false);
             layout.check(b, found);

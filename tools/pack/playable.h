@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // An imported pack made playable: what cannot be played is left out, and
 // stages are cut to what the game loads.
 #pragma once
@@ -7,11 +9,13 @@
 
 struct take_options {
     int per_stage = 0;  // 0: every question; else a choice of this many from each stage
-    unsigned seed = 0;  // of that choice
+    unsigned seed = 0;  // of that choice, and of the wrong answers taken
 };
 
-// Leaves out each question the checks find an error in, with a warning at
-// its line that names the first error; a stage left with no question goes.
+// Takes three of a question's wrong answers where it has more, chosen by
+// `seed`, with a warning that names the others. Leaves out each question the
+// checks find an error in, with a warning at its line that names the first
+// error; a stage left with no question goes.
 // A stage of more questions than the game loads becomes as many stages as it
 // needs, in order and of even sizes ("Easy", "Easy 2", ...), or, with
 // `per_stage`, keeps a choice of that many drawn with `seed`, in file order.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // `marvolan-pack publish`: a folder of static files that plays one pack.
 #pragma once
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/report.h"
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 
 #include "gfx/screen.h"
 #include "tools/pack/check.h"
+#include "tools/pack/findings.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/qse.h"
 
@@ -30,7 +33,8 @@ std::string summary(const std::string& file, const input& in) {
     std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
-    if (in.f != format::marvolan && in.f != format::qse) s += "; " + skipped_summary(in.problems);
+    if (in.f != &marvolan_format && in.f != &qse_format) s += "; " + skipped_summary(in.problems);
+    if (!in.shape.empty()) s += "; read as " + in.shape;
     return s;
 }
 
@@ -50,7 +54,7 @@ std::string shown_name(const std::string& input) { return input == "-" ? "<stdin
 
 void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to) {
     sort_by_line(problems);
-    for (const problem& p : problems) {
+    for (const problem& p : at_most_of_a_kind(problems, quiet)) {
         if (quiet && p.warning) continue;
         std::fputs(file.c_str(), to);
         if (p.line > 0) std::fprintf(to, ":%d", p.line);
@@ -60,14 +64,13 @@ void print(const std::string& file, std::vector<problem>& problems, bool quiet, 
 }
 
 int prepare(const reading& r, input& in) {
-    bool told = false;
     if (!r.from.empty()) {
-        if (!format_by_name(r.from, in.f)) return cannot("unknown format '" + r.from + "'");
-        told = true;
-    } else {
-        told = format_of_file(r.input, in.f);
+        in.f = format_by_name(r.from);
+        if (!in.f) return cannot("unknown format '" + r.from + "'");
+    } else if (format named = format_of_name(r.input); named == &qse_format) {
+        in.f = named;
     }
-    if (in.f == format::qse) {
+    if (in.f == &qse_format) {
         if (r.input == "-") return cannot("a question file is read from a file, not from standard input");
         if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
     } else {
@@ -78,23 +81,26 @@ int prepare(const reading& r, input& in) {
         case read_result::too_large:
             return cannot(r.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
         }
-        if (!told) {
-            in.f = sniff_format(bytes);
-            in.notes = shown_name(r.input) + ": read as " + format_title(in.f) +
-                       ", by its content (--from names the format)\n";
+        if (r.from.empty()) {
+            bool by_content = false;
+            in.f = choose_format(r.input, bytes, by_content);
+            if (by_content && in.f->read)
+                in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
+                           ", by its content (--from names the format)\n";
         }
         import_options o;
         o.stages = r.stages;
         o.encoding = r.encoding;
+        o.sheet = r.sheet;
         o.name = base_name(r.input);
-        read_pack(bytes, in.f, o, in.p, in.problems);
+        read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
     }
     // The game's screen, drawn nowhere: the layout is checked on it.
     auto screen_for_layout = std::make_unique<screen>();
-    bool imported = in.f != format::marvolan && in.f != format::qse;
+    bool imported = in.f != &marvolan_format && in.f != &qse_format;
     examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
     if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
-        in.problems.push_back({0, false, std::string("no question in the file, read as ") + format_title(in.f), 0});
+        in.problems.push_back({0, false, "no question in the file, read as " + std::string(in.f->title), 0});
     if (r.strict)
         for (problem& p : in.problems) p.warning = false;
     return 0;

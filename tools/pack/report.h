@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Reading a pack and telling what was found, as every command that reads one
 // does: the findings at their lines and the summary.
 #pragma once
@@ -11,17 +13,18 @@
 // What every command that reads a pack is told.
 struct reading {
     std::string input;
-    std::string from, stages = "difficulty", encoding = "auto";
+    std::string from, stages = "difficulty", encoding = "auto", sheet;
     bool strict = false, quiet = false;
     int per_stage = 0;
     unsigned seed = 0;
 };
 
 struct input {
-    format f = format::marvolan;
+    format f = &marvolan_format;
     pack p;
     std::vector<problem> problems;
     std::string notes;  // said before the findings
+    std::string shape;  // what the reader found of the file's layout
 };
 
 // Says why the tool cannot go on; the exit code 2.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The question pack's source: stage titles and five-line question blocks.
 #pragma once
 #include <string>

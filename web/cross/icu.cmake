@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # ICU's common and i18n libraries as static libraries for emscripten, from the
 # source tree of Debian's package, whose own build (autoconf) cannot cross-build
 # without a native build beside it. Used by scripts/web-libs:

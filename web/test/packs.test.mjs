@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Question packs on the page, in Chromium on a desktop and on a phone: a file
 // opened with the picker, dropped on the page and named by ?pack=, its
 // findings shown exactly as the native `marvolan-pack check` tells them, one

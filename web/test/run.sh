@@ -1,11 +1,14 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # Builds the browser version (preset "web": build-web/web, with its native data
-# tools in build-web-native) and plays it in Debian's Chromium.
+# tools from the native build in build) and plays it in Debian's Chromium.
 #   web/test/run.sh                          build, then test
 #   MARVOLAN_WEB_DIR=DIR web/test/run.sh     test a page already built in DIR
 #   MARVOLAN_SHOTS=DIR                       also save the test's screenshots in DIR
-# Installs only Debian packages and the npm package of package-lock.json; the
-# test itself needs no network: the page is served from this machine.
+# scripts/install-deps installs what it uses (Debian's emscripten and Chromium,
+# the npm package of package-lock.json); the test needs no network: the page is
+# served from this machine.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -13,14 +16,8 @@ root=$(cd "$here/../.." && pwd)
 missing=""
 command -v em++ >/dev/null 2>&1 || missing="$missing emscripten"
 [ -x /usr/bin/chromium ] || missing="$missing chromium"
-if [ -n "$missing" ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y $missing
-fi
-if [ ! -d "$here/node_modules/playwright-core" ]; then
-    (cd "$here" && npm ci --prefer-offline --no-audit --no-fund)
-fi
+[ -d "$here/node_modules/playwright-core" ] || missing="$missing playwright-core"
+[ -z "$missing" ] || { echo "web/test/run.sh needs$missing: run scripts/install-deps"; exit 1; }
 
 if [ -z "$MARVOLAN_WEB_DIR" ]; then
     cd "$root"
@@ -42,4 +39,5 @@ if [ -z "$MARVOLAN_WEB_DIR" ]; then
 fi
 export MARVOLAN_WEB_DIR
 cd "$here"
-exec node --test --test-concurrency=1 browser.test.mjs phone.test.mjs replay.test.mjs conformance.test.mjs
+exec node --test --test-concurrency=1 browser.test.mjs phone.test.mjs devices.test.mjs release.test.mjs replay.test.mjs \
+    conformance.test.mjs packs.test.mjs
