@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
             help();
             return 0;
         } else if (a == "--version") {
-            std::printf("marvolan-headless %s\n", version + std::strlen("Version "));
+            std::printf("marvolan-headless %s\n%s\n", version + std::strlen("Version "), licence);
             return 0;
         } else if (a == "--dir") {
             o.dir = value();

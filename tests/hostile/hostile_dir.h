@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/key_names.h"
 #include "platform/png.h"
 #include "support/shot.h"
 #include "support/run.h"
@@ -56,7 +56,7 @@ inline ::testing::AssertionResult valid_table(const std::string& file) {
         };
         if (text.size() < 5 || text[3] != ' ') return bad("not three initials and a space");
         for (int i = 0; i < 3; ++i)
-            if (!drawable(static_cast<unsigned char>(text[i]))) return bad("initials not printable");
+            if (!keyboard::printable_key(text[i])) return bad("initials not printable");
         std::size_t i = text[4] == '-' ? 5 : 4;
         if (i == text.size() || (text[i] == '0' && i + 1 < text.size())) return bad("not a decimal number");
         long value = 0;

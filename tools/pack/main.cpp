@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
@@ -27,6 +28,7 @@
 #include "tools/pack/check.h"
 #include "tools/pack/findings.h"
 #include "tools/pack/formats.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/output.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/preview.h"
@@ -193,6 +195,7 @@ std::string description() {
 int main(int argc, char** argv) {
     CLI::App app(description(), "marvolan-pack");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("marvolan-pack ") + (version + std::strlen("Version ")) + "\n" + licence);
     app.failure_message(CLI::FailureMessage::help);
 
     reading r;
@@ -263,6 +266,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "marvolan-pack: %s\n", e.what());

@@ -141,8 +141,10 @@ std::string skipped_summary(const std::vector<problem>& problems) {
     int skipped_count = 0;
     for (const problem& pr : problems)
         if (pr.skipped) {
-            ++by_reason[static_cast<int>(pr.why)];
-            ++skipped_count;
+            // A finding told once a file stands for its count of questions.
+            int n = pr.count > 0 ? pr.count : 1;
+            by_reason[static_cast<int>(pr.why)] += n;
+            skipped_count += n;
         }
     if (skipped_count == 0) return "none skipped";
     std::string out = std::to_string(skipped_count) + " skipped: ";

@@ -9,6 +9,7 @@
 #include "gfx/screen.h"
 #include "tools/pack/check.h"
 #include "tools/pack/findings.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/qse.h"
 
@@ -34,6 +35,7 @@ std::string summary(const std::string& file, const input& in) {
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
     if (in.f != &marvolan_format && in.f != &qse_format) s += "; " + skipped_summary(in.problems);
+    if (in.made_plain > 0) s += "; " + counted(in.made_plain, "character") + " made plain";
     if (!in.shape.empty()) s += "; read as " + in.shape;
     return s;
 }
@@ -84,7 +86,7 @@ int prepare(const reading& r, input& in) {
         if (r.from.empty()) {
             bool by_content = false;
             in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && in.f->read)
+            if (by_content && (in.f->read || in.f == &qse_format))
                 in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
                            ", by its content (--from names the format)\n";
         }
@@ -93,7 +95,11 @@ int prepare(const reading& r, input& in) {
         o.encoding = r.encoding;
         o.sheet = r.sheet;
         o.name = base_name(r.input);
-        read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        if (in.f != &qse_format)
+            read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
+            return cannot("a question file is read from a file, not from standard input");
+        in.made_plain = fold_text_findings(in.problems);
     }
     // The game's screen, drawn nowhere: the layout is checked on it.
     auto screen_for_layout = std::make_unique<screen>();

@@ -25,6 +25,7 @@ struct input {
     std::vector<problem> problems;
     std::string notes;  // said before the findings
     std::string shape;  // what the reader found of the file's layout
+    int made_plain = 0;  // characters transliterated
 };
 
 // Says why the tool cannot go on; the exit code 2.
