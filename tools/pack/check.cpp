@@ -18,6 +18,8 @@
 #include "quiz/question_bank.h"
 #include "quiz/stage_layout.h"
 #include "tools/pack/game_text.h"
+#include "tools/pack/give_aways.h"
+#include "tools/pack/words.h"
 
 namespace {
 
@@ -35,29 +37,6 @@ const char* line_name(std::size_t i) {
     static const char* const names[] = {"question", "correct answer", "first wrong answer", "second wrong answer",
                                         "third wrong answer"};
     return i < 5 ? names[i] : "line";
-}
-
-// The first `shown` characters of `s`, quoted, with "..." when there are more.
-std::string quoted_start(const std::string& s, std::size_t shown) {
-    std::size_t at = 0;
-    for (std::size_t n = 0; n < shown && at < s.size(); ++n) next_code_point(s, at);
-    return "'" + (at < s.size() ? s.substr(0, at) + "..." : s) + "'";
-}
-
-std::string quoted(const std::string& s) { return quoted_start(s, 30); }
-
-// Answers compared as a player reads them: case and spacing aside.
-std::string normal_form(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == ' ') {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-        } else {
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
 }
 
 void check_text(const source_line& l, bool own_columns, std::vector<problem>& problems) {
@@ -181,46 +160,10 @@ void check_content(const pack& p, std::vector<problem>& problems) {
     for (const stage& s : p.stages)
         for (const block& b : s.blocks) check_block_content(b, problems);
     check_duplicates(p, problems);
+    check_give_aways(p, problems);
 }
 
 namespace {
-
-// The words of a text as a player reads them: letters (accented ones too)
-// and digits, lower case, each once, in order.
-std::vector<std::string> words_of(const std::string& s) {
-    std::vector<std::string> out;
-    std::string w;
-    for (char c : s) {
-        // Bytes past ASCII are letters of other alphabets.
-        if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
-            w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!w.empty()) {
-            out.push_back(w);
-            w.clear();
-        }
-    }
-    if (!w.empty()) out.push_back(w);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
-// A word as the copies are found by: its first five letters, so that
-// "heart" and "hearts", "capital" and "capitals" are one.
-std::string stem(const std::string& w) { return w.substr(0, 5); }
-
-bool is_number(const std::string& answer) {
-    static const std::unordered_set<std::string> number_words = {
-        "zero",      "one",      "two",     "three",   "four",    "five",     "six",     "seven",
-        "eight",     "nine",     "ten",     "eleven",  "twelve",  "thirteen", "fourteen", "fifteen",
-        "sixteen",   "seventeen", "eighteen", "nineteen", "twenty", "thirty",  "forty",   "fifty",
-        "sixty",     "seventy",  "eighty",  "ninety",  "hundred", "thousand", "million", "billion", "and", "a"};
-    std::vector<std::string> words = words_of(answer);
-    return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::string& w) {
-        return std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
-               number_words.count(w) > 0;
-    });
-}
 
 struct question_ref {
     const block* b;
@@ -260,11 +203,7 @@ public:
         std::unordered_map<int, int> word_count;
         for (const question_ref& q : qs)
             for (int w : q.words) ++word_count[w];
-        // A word of three questions or more, and of one in fifty, says little.
-        auto common = [&](int w) {
-            int n = word_count[w];
-            return n >= 3 && static_cast<std::size_t>(n) * 50 >= qs.size();
-        };
+        auto common = [&](int w) { return says_little(word_count[w], qs.size()); };
         // A word weighs the more, the fewer questions have it.
         auto weight = [&](int w) { return std::log((static_cast<double>(qs.size()) + 1) / word_count[w]); };
         std::unordered_map<int, std::vector<std::size_t>> by_word;

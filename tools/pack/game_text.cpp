@@ -10,6 +10,7 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -209,6 +210,15 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
     std::vector<std::pair<long, std::string>> changed;
     auto end_word = [&] {
         std::set<long> told;
+        // The word without the punctuation around it.
+        auto bare = [](std::string w) {
+            while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
+            std::size_t lead = 0;
+            while (lead < w.size() && std::ispunct(static_cast<unsigned char>(w[lead]))) ++lead;
+            return w.substr(lead);
+        };
+        word = bare(word);
+        shown = bare(shown);
         for (const auto& [c, plain] : changed) {
             if (!told.insert(c).second) continue;
             problem p{line, true,

@@ -8,6 +8,7 @@
 
 #include "quiz/question_bank.h"
 #include "tools/pack/check.h"
+#include "tools/pack/give_aways.h"
 
 std::size_t question_count(const pack& p) {
     std::size_t n = 0;
@@ -134,6 +135,7 @@ void examine(bool imported, pack& p, const take_options& o, std::vector<problem>
     keep_playable(p, o, problems);
     check_stages(p, problems);
     check_duplicates(p, problems);
+    check_give_aways(p, problems);
 }
 
 std::string skipped_summary(const std::vector<problem>& problems) {
