@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int max_tries = 300;
+
 void warn(std::vector<problem>& problems, const source_line& at, const std::string& text) {
     problems.push_back({at.number, true, text, at.column});
 }
@@ -152,10 +154,12 @@ void named_elsewhere(const std::vector<const block*>& blocks, const stem_counts&
         for (const std::string& w : text)
             if (stems.telling(w)) y_stems.insert(stem(w));
         bool told = false;
+        int tries = 0;  // answers compared with this question, at most max_tries
         for (std::size_t i = 0; i < text.size() && !told; ++i) {
             auto at = answers.find(text[i]);
             if (at == answers.end()) continue;
             for (const auto& [words, n] : at->second) {
+                if (++tries > max_tries) break;
                 const block* x = blocks[n];
                 if (x == y || i + words.size() > text.size() ||
                     !std::equal(words.begin(), words.end(), text.begin() + static_cast<std::ptrdiff_t>(i)))
