@@ -304,7 +304,7 @@ pack import_gift(std::string_view bytes, std::vector<problem>& problems) {
         depth += brace_change(l);
     }
     finish();
-    return r.builder.p;
+    return std::move(r.builder.p);
 }
 
 std::string export_gift(const pack& p) {
