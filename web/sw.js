@@ -1,23 +1,46 @@
-// The page offline: every file it needs is cached when the worker is
-// installed, and each request goes to the network first, so a page that is
-// online always gets the files as they are now, and one that is not gets the
-// last ones it had. Relative addresses: the page may live under any path.
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// The page offline, one release at a time. The release's files are asked
+// for under its key (index.html names it), so they are cached as they are
+// and never mixed with another release's; the rest (the page itself, its
+// manifest and icons) comes from the network past the browser's cache, so
+// a new release is seen at the next load, and from the worker's cache only
+// when the network is gone. A new release is a new worker, which drops the
+// old one's cache. Relative addresses: the page may live under any path.
 'use strict';
-const cache_name = 'marvolan';
-const files = ['./', 'index.html', 'index.js', 'index.wasm', 'index.data', 'index.data.js',
-               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const release = 'dev';  // the build writes the release's key here
+const cache_name = 'marvolan-' + release;
+const release_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js'];
+const files = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const fresh = (url) => new Request(url, { cache: 'reload' });
 
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(cache_name).then((c) => c.addAll(files)).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(cache_name)
+    .then((c) => c.addAll(files.concat(release_files.map((f) => f + '?' + release)).map(fresh)))
+    .then(() => self.skipWaiting()));
 });
-self.addEventListener('activate', (e) => { e.waitUntil(self.clients.claim()); });
+self.addEventListener('activate', (e) => {
+  e.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((n) => n.startsWith('marvolan') && n !== cache_name)
+                                      .map((n) => caches.delete(n))))
+    .then(() => self.clients.claim()));
+});
 
 self.addEventListener('fetch', (e) => {
-  if (e.request.method !== 'GET' || new URL(e.request.url).origin !== location.origin) return;
+  const url = new URL(e.request.url);
+  if (e.request.method !== 'GET' || url.origin !== location.origin) return;
+  const keyed = url.search.length > 1 && release_files.some((f) => url.pathname.endsWith('/' + f));
   e.respondWith((async () => {
     const cache = await caches.open(cache_name);
-    try {
+    if (keyed) {
+      const kept = await cache.match(e.request);
+      if (kept) return kept;
       const response = await fetch(e.request);
+      if (response.ok && url.search === '?' + release) await cache.put(e.request, response.clone());
+      return response;
+    }
+    try {
+      const response = await fetch(fresh(e.request.url));
       if (response.ok) await cache.put(e.request, response.clone());
       return response;
     } catch (error) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The page side of the web back end (linked in front of the program): input
 // events queued for pump() from keys, mouse, taps and gamepads; the frame put
 // on the canvas, scaled sharp to any window; the speaker as a WebAudio square
@@ -21,7 +23,7 @@ Module.marvolan = (function () {
   var stats = window.marvolan = {
     started_ms: null, first_frame_ms: null, frames: 0, frame: frame_canvas,
     sleeps: 0, tones: 0, hz: 0, audio: 'locked', audio_suspends: 0, exit_code: null, messages: [],
-    view: { screen: 0, entry: 0, entries: 0 }, taps: 0
+    view: { screen: 0, entry: 0, entries: 0 }, taps: 0, drawn: 0
   };
   var ended = false;
 
@@ -75,12 +77,11 @@ Module.marvolan = (function () {
     if (document.hidden) {
       if (hidden_since === null) hidden_since = performance.now();
       silence_now();
-      pads_rest();
     } else {
       if (hidden_since !== null) hidden_total += performance.now() - hidden_since;
       hidden_since = null;
       retune();
-      pads_in_use();
+      poll_gamepads();
     }
     if (sleeper) sleeper.arm();
   });
@@ -161,26 +162,53 @@ Module.marvolan = (function () {
   on('ok', function () { press('Enter'); });
   on('keys', open_device_keyboard);
 
-  // Touch: a tap goes to the program as a point on the game's screen, which
-  // it makes into keys from where its hand stands; on the initials screen a
-  // tap opens the device's keyboard instead.
-  var initials_screen = 5;
+  // Touch: a tap goes to the program as a point on the game's screen, with
+  // the frame it was made on and what a tap did there, so that the program
+  // judges it against that screen, never a later one. A tap on the game busy
+  // writing is dropped here; on the initials screen it opens the device's
+  // keyboard instead. A touch that moves, or that a second finger joins, is
+  // no tap.
+  var initials_screen = 5, busy_screen = 1, tap_slop_px = 10;
+  var shown = { serial: 0, view: 0 }, next_view = 0;
+  var touches = {}, touch = null;
   function game_point(e) {
     var r = canvas.getBoundingClientRect();
     return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
   }
-  function view(screen, entry, entries) {
-    stats.view = { screen: screen, entry: entry, entries: entries };
+  function view(packed) { next_view = packed; }
+  function show_view(packed) {
+    shown.view = packed;
+    stats.view = { screen: packed & 255, entry: (packed >> 8) & 255, entries: packed >> 16 };
+    document.body.classList.toggle('initials', stats.view.screen === initials_screen);
   }
   // No mouse events made up from the touch: their press would take the focus back.
-  canvas.addEventListener('touchend', function (e) { e.preventDefault(); });
+  canvas.addEventListener('touchend', function (e) { if (e.cancelable) e.preventDefault(); });
+  canvas.addEventListener('pointerdown', function (e) {
+    if (e.pointerType === 'mouse') return;
+    touches[e.pointerId] = true;
+    if (Object.keys(touches).length > 1) touch = null;
+    else touch = { id: e.pointerId, x: e.clientX, y: e.clientY, serial: shown.serial, view: shown.view };
+  });
+  canvas.addEventListener('pointermove', function (e) {
+    if (touch && e.pointerId === touch.id &&
+        Math.abs(e.clientX - touch.x) + Math.abs(e.clientY - touch.y) > tap_slop_px) touch = null;
+  });
+  canvas.addEventListener('pointercancel', function (e) {
+    delete touches[e.pointerId];
+    touch = null;
+  });
   canvas.addEventListener('pointerup', function (e) {
     if (e.pointerType === 'mouse') return;
+    delete touches[e.pointerId];
+    var t = touch;
+    if (!t || t.id !== e.pointerId) return;
+    touch = null;
     unlock_audio();
     ++stats.taps;
-    if (stats.view.screen === initials_screen) return open_device_keyboard();
+    if ((t.view & 255) === initials_screen) return open_device_keyboard();
+    if ((t.view & 255) === busy_screen || shown.view !== t.view) return;
     var p = game_point(e);
-    if (p[0] >= 0 && p[0] < width && p[1] >= 0 && p[1] < height) queue([4, p[0], p[1]]);
+    if (p[0] >= 0 && p[0] < width && p[1] >= 0 && p[1] < height) queue([4, p[0], p[1], t.serial, t.view]);
   });
 
   // Mouse: presses counted per button, motion in mickeys by the program's
@@ -217,11 +245,11 @@ Module.marvolan = (function () {
   // arrows, A and Start Return, B Escape. Read 20 times a second while one is
   // connected and the page is shown; a held direction repeats. The browser
   // polls its devices all the time a page listens for pads, so the page
-  // listens only while it is in use: from its start and from any input or
-  // showing, until a while has passed with none.
+  // listens only for players with one: always once a pad has been connected
+  // in this browser, otherwise for the first while after the page opens.
   var pad_buttons = { 0: 'Enter', 9: 'Enter', 1: 'Escape', 12: 'ArrowUp', 13: 'ArrowDown', 14: 'ArrowLeft', 15: 'ArrowRight' };
   var pad_held = {}, pad_timer = 0, pad_ms = 50, first_repeat_ms = 400, repeat_ms = 200;
-  var pad_rest_timer = 0, pads_rest_after_ms = 30000;
+  var pads_key = 'marvolan/gamepad', pads_connected = 0, pads_first_while_ms = 30000, pads_timer = 0;
   stats.pads_listening = false;
   function pad_state(pad) {
     var held = {};
@@ -237,7 +265,7 @@ Module.marvolan = (function () {
   function poll_gamepads() {
     clearTimeout(pad_timer);
     pad_timer = 0;
-    if (document.hidden || ended || !stats.pads_listening || !navigator.getGamepads) return;
+    if (document.hidden || ended || !pads_connected || !navigator.getGamepads) return;
     var pads = navigator.getGamepads(), any = false, t = performance.now(), held = {};
     for (var i = 0; i < pads.length; ++i) {
       if (!pads[i] || !pads[i].connected) continue;
@@ -254,78 +282,92 @@ Module.marvolan = (function () {
       press(name);
     }
     for (var old in pad_held) if (!held[old]) delete pad_held[old];
-    if (Object.keys(held).length) pads_in_use();
     if (any) pad_timer = setTimeout(poll_gamepads, pad_ms);
+    else pads_connected = 0;
   }
-  function pads_in_use() {
-    if (ended || document.hidden) return;
-    if (!stats.pads_listening) {
-      stats.pads_listening = true;
-      window.addEventListener('gamepadconnected', poll_gamepads);
-      poll_gamepads();
-    }
-    clearTimeout(pad_rest_timer);
-    pad_rest_timer = setTimeout(pads_rest, pads_rest_after_ms);
+  function pad_connected() {
+    ++pads_connected;
+    try { window.localStorage.setItem(pads_key, '1'); } catch (e) {}
+    poll_gamepads();
   }
-  function pads_rest() {
-    clearTimeout(pad_rest_timer);
-    clearTimeout(pad_timer);
-    pad_rest_timer = pad_timer = 0;
-    pad_held = {};
-    if (!stats.pads_listening) return;
-    stats.pads_listening = false;
-    window.removeEventListener('gamepadconnected', poll_gamepads);
+  function pad_disconnected() {
+    pads_connected = Math.max(0, pads_connected - 1);
+    if (!pads_connected) pad_held = {};
   }
-  ['keydown', 'pointerdown', 'pointermove', 'wheel'].forEach(function (kind) {
-    window.addEventListener(kind, pads_in_use, { passive: true });
-  });
-  pads_in_use();
+  function pads_listen(on) {
+    if (on === stats.pads_listening || (on && ended)) return;
+    stats.pads_listening = on;
+    (on ? window.addEventListener : window.removeEventListener)('gamepadconnected', pad_connected);
+    (on ? window.addEventListener : window.removeEventListener)('gamepaddisconnected', pad_disconnected);
+  }
+  function pads_known() {
+    try { return window.localStorage.getItem(pads_key) === '1'; } catch (e) { return false; }
+  }
+  pads_listen(true);
+  if (!pads_known()) pads_timer = setTimeout(function () {
+    if (!pads_connected && !pads_known()) pads_listen(false);
+  }, pads_first_while_ms);
 
-  // The frame: converted by the program, put on the canvas at most once an
-  // animation frame, scaled up by whole numbers into the canvas; the page
-  // then scales the canvas smoothly by what is left to fill the window.
-  var frame = 0, drawing = false, scale = 1;
-  function present(rgba) {
+  // The frame: converted by the program, which names the box that changed;
+  // that box is put on the canvas at most once an animation frame, scaled up
+  // by a whole number into the canvas; the page then scales the canvas
+  // smoothly by what is left to fill its box.
+  var frame = 0, drawing = false, scale = 1, changed = null;
+  function present(rgba, x0, y0, x1, y1, serial) {
     frame = rgba;
+    shown.next_serial = serial;
+    if (!changed) changed = { x0: x0, y0: y0, x1: x1, y1: y1 };
+    else changed = { x0: Math.min(changed.x0, x0), y0: Math.min(changed.y0, y0),
+                     x1: Math.max(changed.x1, x1), y1: Math.max(changed.y1, y1) };
     if (!drawing) {
       drawing = true;
       requestAnimationFrame(draw);
     }
   }
+  function paint(x, y, w, h) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(frame_canvas, x, y, w, h, x * scale, y * scale, w * scale, h * scale);
+  }
   function draw() {
     drawing = false;
-    if (!frame) return;
+    show_view(next_view);
+    if (!frame || !changed) return;
+    var c = changed, w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
+    changed = null;
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, frame, width * height * 4);
-    frame_context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    context.imageSmoothingEnabled = false;
-    context.drawImage(frame_canvas, 0, 0, canvas.width, canvas.height);
+    frame_context.putImageData(new ImageData(pixels, width, height), 0, 0, c.x0, c.y0, w, h);
+    paint(c.x0, c.y0, w, h);
+    shown.serial = shown.next_serial;
     if (stats.first_frame_ms === null) {
       stats.first_frame_ms = performance.now();
       document.body.classList.add('running');
     }
     ++stats.frames;
+    stats.drawn += w * h;
   }
 
-  // The largest 4:3 box the window holds. The canvas holds the frame at the
-  // largest whole multiple that box allows in device pixels (at least 1).
+  // The largest 4:3 box the page leaves the game, in whole device pixels.
+  // The canvas holds the frame at the largest whole multiple that box allows
+  // in device pixels (at least 1).
   function layout() {
-    var w = box.clientWidth, h = box.clientHeight, dpr = window.devicePixelRatio || 1;
-    var css = Math.min(w / width, h / height);
-    if (!(css > 0)) return;
-    var k = Math.max(1, Math.floor(css * dpr + 1e-6));
-    canvas.style.width = width * css + 'px';
-    canvas.style.height = height * css + 'px';
+    var dpr = window.devicePixelRatio || 1;
+    var w = box.clientWidth * dpr, h = box.clientHeight * dpr;
+    var dw = Math.floor(Math.min(w, h * width / height) + 1e-6);
+    var dh = Math.min(Math.floor(h + 1e-6), Math.round(dw * height / width));
+    if (!(dw > 0 && dh > 0)) return;
+    var k = Math.max(1, Math.floor(dw / width));
+    canvas.style.width = dw / dpr + 'px';
+    canvas.style.height = dh / dpr + 'px';
     if (k !== scale || canvas.width !== width * k) {
       scale = k;
       canvas.width = width * k;
       canvas.height = height * k;
-      if (frame) draw();
+      if (frame) paint(0, 0, width, height);
     }
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(box);
-
   // The speaker: one square-wave oscillator, retuned at each change. Browsers
   // allow sound only after the first key or click. After a short silence the
   // audio context is suspended, so an idle page costs the audio thread nothing.
@@ -464,7 +506,9 @@ Module.marvolan = (function () {
     events.length = 0;
     wake = null;
     silence_now();
-    pads_rest();
+    clearTimeout(pad_timer);
+    pads_listen(false);
+    pads_connected = 0;
     document.body.classList.add('ended');
   }
   Module.onExit = function (code) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Taps on the page made into the keys a player would press: the hand is found
 // in display memory, so a tap on a menu line or an answer moves it there with
 // arrow keys and chooses with Return, through the same keyboard buffer.
@@ -37,6 +39,9 @@ struct touch_sprites {
 };
 
 touch_view look(const touch_sprites& s);
+
+// A view as one number, as the page keeps it: screen | entry << 8 | entries << 16.
+inline int packed(const touch_view& v) { return static_cast<int>(v.screen) | v.entry << 8 | v.entries << 16; }
 
 // The keys for a tap at game pixel (x, y), as the keyboard buffer takes
 // them; at most 5, none when the tap means nothing.

@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -19,21 +22,26 @@ std::uint32_t frame[display::height * display::width];
 EM_JS(void, page_open, (), { Module.marvolan.open(); });
 // The page's clock in milliseconds: it stands still while the page is hidden.
 EM_JS(double, page_now, (), { return Module.marvolan.now(); });
-// What a tap does now (screen, entry, entries), read by the page when a tap comes.
-EM_JS(void, page_view, (int screen, int entry, int entries), { Module.marvolan.view(screen, entry, entries); });
-EM_JS(void, page_present, (const void* rgba), { Module.marvolan.present(rgba); });
+// What a tap does on the frame just handed over, packed (web::packed).
+EM_JS(void, page_view, (int seen), { Module.marvolan.view(seen); });
+// The frame, of which the box (x0, y0) to (x1, y1) changed, as the page's frame `serial`.
+EM_JS(void, page_present, (const void* rgba, int x0, int y0, int x1, int y1, int serial), {
+    Module.marvolan.present(rgba, x0, y0, x1, y1, serial);
+});
 EM_JS(void, page_tone, (int hz), { Module.marvolan.tone(hz); });
 EM_JS(int, page_storage_changed, (), { return Module.marvolan.take_storage_change() ? 1 : 0; });
 EM_JS(int, page_mouse, (), { return new URLSearchParams(location.search).get('mouse') === '0' ? 0 : 1; });
 
 // The next input event: 0 none, 1 key (a ascii, b scan code), 2 button press
 // (a: 0 left, 1 right, 2 middle), 3 motion (a, b in mickeys), 4 tap (a, b in
-// game pixels).
-EM_JS(int, page_event, (int* a, int* b), {
+// game pixels; c the frame shown, d the view packed on it).
+EM_JS(int, page_event, (int* a, int* b, int* c, int* d), {
     var e = Module.marvolan.events.shift();
     if (!e) return 0;
     HEAP32[a >> 2] = e[1];
     HEAP32[b >> 2] = e[2];
+    HEAP32[c >> 2] = e[3] | 0;
+    HEAP32[d >> 2] = e[4] | 0;
     return e[0];
 });
 
@@ -77,7 +85,10 @@ void backend::wait_until(std::int64_t tick) {
 void backend::idle() { sleep_until(ticks() + 1, true); }
 
 void backend::sleep_until(std::int64_t tick, bool wake_on_input) {
-    present();
+    std::int64_t now = ticks();
+    // A frame shown this tick already: the next one waits for the tick's end.
+    if (display::generation != shown_generation && now == shown_tick) tick = std::min(tick, now + 1);
+    else present();
     double ms = static_cast<double>(tick_start_us(tick) - now_us()) / 1000.0;
     page_sleep(ms > 0 ? ms : 0, wake_on_input ? 1 : 0);
 }
@@ -88,12 +99,12 @@ void backend::pump() {
         scores.save_if_changed();
         scores.restore();
     }
-    int a = 0, b = 0;
-    for (int kind; (kind = page_event(&a, &b)) != 0;) {
+    int a = 0, b = 0, c = 0, d = 0;
+    for (int kind; (kind = page_event(&a, &b, &c, &d)) != 0;) {
         if (kind == 1) keyboard::push(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
         else if (kind == 2) mouse::press(a);
         else if (kind == 3) mouse::move(a, b);
-        else if (kind == 4) tap(a, b);
+        else if (kind == 4) tap(a, b, c, d);
     }
 }
 
@@ -105,27 +116,51 @@ const touch_view& backend::view() {
     return seen_view;
 }
 
-void backend::tap(int x, int y) {
+void backend::tap(int x, int y, int made_on, int seen) {
     // Keys of an earlier tap still on their way: the hand is not where it shows.
     if (keyboard::waiting() > 0) return;
+    // Made before the game could answer the last tap, or on a screen gone since: not meant for this one.
+    if (made_on <= answered_tap || packed(view()) != seen) return;
     touch_keys k = keys_for_tap(view(), x, y);
     for (int i = 0; i < k.count; ++i) keyboard::push(k.key[i].ascii, k.key[i].scan);
+    if (k.count > 0) answered_tap = presents;
 }
 
 void backend::present(bool may_wait) {
     if (display::generation == shown_generation) return;
     shown_generation = display::generation;
+    shown_tick = ticks();
     // A new score table is stored before the player can see it.
     scores.save_if_changed(may_wait);
     std::uint32_t rgb[16], lut[16];
     display::colours_rgb(rgb);
     for (int c = 0; c < 16; ++c)
         lut[c] = 0xFF000000u | ((rgb[c] & 0xFFu) << 16) | (rgb[c] & 0xFF00u) | ((rgb[c] >> 16) & 0xFFu);
-    const std::uint8_t* src = &display::memory[0][0];
-    for (int i = 0; i < display::width * display::height; ++i) frame[i] = lut[src[i] & 15];
-    page_present(frame);
+    int top = 0, bottom = 0;
+    display::take_dirty(top, bottom);
+    if (!std::equal(lut, lut + 16, shown_lut)) {
+        std::copy(lut, lut + 16, shown_lut);
+        top = 0;
+        bottom = display::height - 1;
+    }
+    // Only the box of pixels that differ from what the page has goes over.
+    int x0 = display::width, x1 = -1, y0 = display::height, y1 = -1;
+    for (int y = std::max(top, 0); y <= std::min(bottom, display::height - 1); ++y) {
+        const std::uint8_t* src = display::memory[y];
+        std::uint32_t* out = frame + y * display::width;
+        for (int x = 0; x < display::width; ++x) {
+            std::uint32_t v = lut[src[x] & 15];
+            if (out[x] == v) continue;
+            out[x] = v;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+    }
+    if (x1 >= 0) page_present(frame, x0, y0, x1, y1, ++presents);
     const touch_view& v = view();
-    page_view(static_cast<int>(v.screen), v.entry, v.entries);
+    page_view(packed(v));
 }
 
 void backend::speaker(int hz) {

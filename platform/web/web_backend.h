@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The browser back end: the frame on a canvas, the page's keys and mouse, a
 // WebAudio square wave for the speaker, and a clock read from the page's
 // monotonic timer. Every wait yields to the browser until the tick boundary
@@ -34,18 +36,25 @@ public:
 private:
     std::int64_t now_us() const;
     std::int64_t tick_start_us(std::int64_t tick) const;
-    // Shows the frame if it changed, then sleeps.
+    // Shows the frame if it changed (once a tick at most), then sleeps.
     void sleep_until(std::int64_t tick, bool wake_on_input);
-    // Hands a changed frame to the page, storing a changed score file first,
-    // so the page never shows a table that is not stored yet. The program's
-    // last words (`may_wait` false) cannot wait for the table's lock.
+    // Hands the part of a changed frame that changed to the page, storing a
+    // changed score file first, so the page never shows a table that is not
+    // stored yet. The program's last words (`may_wait` false) cannot wait for
+    // the table's lock.
     void present(bool may_wait = true);
-    // What a tap would do now, told to the page for the keyboard it may open.
+    // What a tap would do now, told to the page with each frame.
     const touch_view& view();
-    void tap(int x, int y);
+    // A tap at game pixel (x, y), made while the page showed frame `made_on`
+    // and, on it, the view packed as `seen` (web::packed).
+    void tap(int x, int y, int made_on, int seen);
 
     std::int64_t start_us;
     std::uint64_t shown_generation = ~std::uint64_t{0};
+    std::int64_t shown_tick = -1;
+    int presents = 0;      // frames handed to the page
+    int answered_tap = 0;  // the last frame handed over when a tap gave keys
+    std::uint32_t shown_lut[16]{};
     int frequency = 0;
     bool mouse;  // the page's address says ?mouse=0 to play without one
     bool finished = false;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack, run as the program it is.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,8 +161,8 @@ TEST(pack, our_source_takes_what_editors_leave) {
         {"blank lines first, between and last, a byte order mark",
          "\xEF\xBB\xBF\n\n# S\n\n\n \t\nWhich is red?\nMars\nVenus\nEarth\nMoon\n\n\n", {}, canonical},
         {"blanks and tabs around lines", "#  S \n\n  Which is red?\t\n\tMars\n\t\tVenus\n Earth \nMoon  \n", {}, canonical},
-        {"letters of other alphabets", "# Caf\xC3\xA9\n\nWhich is red?\nMars\nV\xC3\xA9nus \xE2\x80\x93 Stra\xC3\x9F" "e\nEarth\nMoon\n",
-         {"1:6: warning", "5:2: warning"}, "# Cafe\n\nWhich is red?\nMars\nVenus - Strasse\nEarth\nMoon\n"},
+        {"the code page's letters kept, a dash made plain", "# Caf\xC3\xA9\n\nWhich is red?\nMars\nV\xC3\xA9nus \xE2\x80\x93 Stra\xC3\x9F" "e\nEarth\nMoon\n",
+         {"5:7: warning"}, "# Caf\u00e9\n\nWhich is red?\nMars\nV\u00e9nus - Stra\u00dfe\nEarth\nMoon\n"},
         {"a tab inside a line", "# S\n\nWhich is\tred?\nMars\nVenus\nEarth\nMoon\n", {"3:9: warning"}, canonical},
     };
     for (auto& c : cases) {
@@ -171,14 +174,14 @@ TEST(pack, our_source_takes_what_editors_leave) {
         EXPECT_EQ(r.out, c.built);
         EXPECT_EQ(run(tool() + " check --strict " + file).code, c.problems.empty() ? 0 : 1);
     }
-    std::string file = written("greek.txt", "# S\n\nWhich is \xCF\x80?\n3.14\n3.41\nV\xC3\xA9nus\n2.72\n");
+    std::string file = written("greek.txt", "# S\n\nWhich is \xCF\x80?\n3.14\n3.41\nV\u1ebdnus\n2.72\n");
     run_result r = run(tool() + " check " + file);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find(file + ":3:10: error: '\xCF\x80' (U+03C0) cannot be drawn by the game's fonts: it has no plain "
                                 "form that the fonts can draw"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(file + ":6:2: warning: the game's fonts cannot draw it: written '\xC3\xA9' (U+00E9) as 'e'"),
+    EXPECT_NE(r.out.find(file + ":6:2: warning: the game's fonts cannot draw it: written '\u1ebd' (U+1EBD) as 'e'"),
               std::string::npos)
         << r.out;
 }
@@ -242,6 +245,13 @@ TEST(pack, help_goes_to_standard_output) {
     }
     EXPECT_NE(run(tool() + " --help").out.find("preview"), std::string::npos);
     EXPECT_NE(run(tool() + " import --help").out.find("--strict"), std::string::npos);
+}
+
+TEST(pack, version_names_the_licence) {
+    run_result r = run(tool() + " --version");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("marvolan-pack ") + MARVOLAN_VERSION + "\nLicence: MIT for the code, CC BY 4.0 for", 0), 0u)
+        << r.out;
 }
 
 TEST(pack, reads_standard_input_and_writes_standard_output) {
@@ -390,19 +400,27 @@ TEST(pack, reads_utf16_and_utf32_with_a_byte_order_mark) {
             for (int i = 0; i < unit; ++i) out += static_cast<char>(u >> (8 * (big ? unit - 1 - i : i)) & 0xFF);
         };
         put(0xFEFF);
-        for (char32_t c : text) {
-            if (unit == 2 && c >= 0x10000) {
-                put(0xD800 + ((c - 0x10000) >> 10));
-                put(0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                put(c);
-            }
-        }
+        for (char32_t c : text) put(c);  // none beyond the first 65,536
         return out;
     };
     const std::u32string csv = U"question,correct,wrong1,wrong2,wrong3\r\nWho wrote \u201cEmma\u201d?,Austen,Bront\u00eb,Eliot,Woolf\r\n";
     const std::u32string gift = U"::T::Who wrote \u201cEmma\u201d? {=Austen ~Bront\u00eb ~Eliot ~Woolf}\n";
-    const std::string expected = "\nWho wrote \"Emma\"?\nAusten\nBronte\nEliot\nWoolf\n";
+    auto utf8 = [](const std::u32string& text) {
+        std::string out = "\xEF\xBB\xBF";
+        for (char32_t c : text) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | c >> 6);
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | c >> 12);
+                out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    };
     struct {
         const char* name;
         std::u32string text;
@@ -416,9 +434,18 @@ TEST(pack, reads_utf16_and_utf32_with_a_byte_order_mark) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        run_result r = run(tool() + " import --quiet " + written(c.name, encoded(c.text, c.unit, c.big)));
-        EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+        const std::string dir = temp(std::string("as_") + (c.unit == 2 ? "16" : "32") + (c.big ? "be" : "le"));
+        std::filesystem::create_directories(dir);
+        const std::string name = std::string(c.name).substr(std::string(c.name).find('.'));
+        std::ofstream(dir + "/pack" + name, std::ios::binary) << encoded(c.text, c.unit, c.big);
+        std::ofstream(dir + "/utf8" + name, std::ios::binary) << utf8(c.text);
+        run_result wide = run("cd " + dir + " && " + tool() + " import --quiet pack" + name);
+        run_result plain = run("cd " + dir + " && " + tool() + " import --quiet utf8" + name);
+        EXPECT_EQ(wide.code, 0) << wide.err;
+        EXPECT_EQ(plain.code, 0) << plain.err;
+        EXPECT_NE(wide.out.find("\nWho wrote "), std::string::npos) << wide.out;
+        EXPECT_EQ(wide.out, std::regex_replace(plain.out, std::regex("# utf8"), "# pack"));
+        EXPECT_EQ(wide.err, plain.err);
     }
     // A high surrogate with no low one after it.
     std::string broken = encoded(U"Q? {=a ~b ~c ~d}", 2, false);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Plays the browser build in Debian's Chromium on a desktop: the logo, the
 // canvas filling any window, the menu with keys and mouse, one question of a
 // game, the initials of a high score, and the score table again after a
@@ -114,7 +116,7 @@ test('Marvolan in Chromium', async (t) => {
 
     await t.test('the canvas fills any window at 4:3, holding the frame at a whole multiple', async () => {
       // [window width, height, the multiple the canvas holds]
-      for (const [w, h, k] of [[1400, 1100, 2], [1920, 969, 1], [1000, 800, 1], [2600, 2000, 4], [500, 700, 1]]) {
+      for (const [w, h, k] of [[1400, 1100, 2], [1920, 969, 2], [1000, 800, 1], [2600, 2000, 4], [500, 700, 1]]) {
         await page.setViewportSize({ width: w, height: h });
         const fits = async () => {
           const l = await canvas_layout(page);

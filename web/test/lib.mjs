@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What the browser tests share: the built page and its server, Chromium's
 // options, and readers of the game's frame at places the layout fixes.
 import assert from 'node:assert/strict';
@@ -103,3 +105,18 @@ export const stage_screen = (page) => all(page, 590, 150, 609, 169, blue_grey);
 export const time_bar = (page) => all(page, 0, 400, 20, 410, red);
 export const marks = (page) => Promise.all([0, 1, 2, 3].map((w) => box(page, 512, 180 + 60 * w, 559, 229 + 60 * w)));
 export const initials_screen = (page) => all(page, 220, 300, 399, 301, blue_grey);
+
+// Touch: the page's point of a game pixel, and a tap there.
+export async function page_point(page, x, y) {
+  const r = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  return { x: r.x + (x + 0.5) * r.width / 640, y: r.y + (y + 0.5) * r.height / 480 };
+}
+export async function tap(page, x, y) {
+  const p = await page_point(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+// What a tap would do on the frame shown: 1 the game busy, 3 the go prompt, 4 the answers, 5 the initials.
+export const shown_screen = (page) => page.evaluate(() => window.marvolan.view.screen);
+export const go_prompt = (page) => async () => (await shown_screen(page)) === 3;
+// The hand beside answer n (1..4).
+export const answer_hand = (page, n) => box(page, 585, 195 + 60 * (n - 1), 634, 244 + 60 * (n - 1));

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The browser build as players use it away from a desktop, in Debian's
 // Chromium: a whole game by taps on a phone-sized touch screen (its
 // initials typed on the device's keyboard), the clock standing still while
@@ -13,7 +15,7 @@ import { serve } from './serve.mjs';
 import {
   site_dir, shots, chromium_path, chromium_args, score_key, check_site, console_errors,
   box, until, all, open_page, hand_at, at_menu, score_screen, stage_screen, time_bar,
-  marks, initials_screen, light_green, light_grey, white, black,
+  marks, initials_screen, light_green, light_grey, white, black, tap, go_prompt, answer_hand,
 } from './lib.mjs';
 
 // From the logo to the initials: the intro cut short, Start, the game left at
@@ -36,18 +38,10 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isM
 const low_table = 'AAA 0\r\n'.repeat(10);  // any game earns the top place
 const watch = console_errors();
 
-// Taps the canvas at a game pixel.
-async function tap(page, x, y) {
-  const r = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
-  await page.touchscreen.tap(r.x + (x + 0.5) * r.width / 640, r.y + (y + 0.5) * r.height / 480);
-}
 const tap_button = (page, id) => page.locator(`#${id}`).tap();
-const go_prompt = (page) => async () => (await page.evaluate(() => window.marvolan.view.screen)) === 3;
 // The help screen: its heading, no menu, no score rows.
 const help_screen = (page) => async () => (await box(page, 200, 25, 380, 55, light_grey)).matching > 0 &&
   !(await at_menu(page)()) && !(await score_screen(page)());
-// The hand beside answer n (1..4).
-const answer_hand = (page, n) => box(page, 585, 195 + 60 * (n - 1), 634, 244 + 60 * (n - 1));
 
 async function fresh_page(context, url, table = low_table) {
   const page = watch.watch(await context.newPage());

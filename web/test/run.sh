@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # Builds the browser version (preset "web": build-web/web, with its native data
 # tools from the native build in build) and plays it in Debian's Chromium.
 #   web/test/run.sh                          build, then test
@@ -37,4 +39,5 @@ if [ -z "$MARVOLAN_WEB_DIR" ]; then
 fi
 export MARVOLAN_WEB_DIR
 cd "$here"
-exec node --test --test-concurrency=1 browser.test.mjs phone.test.mjs replay.test.mjs conformance.test.mjs
+exec node --test --test-concurrency=1 browser.test.mjs phone.test.mjs devices.test.mjs release.test.mjs replay.test.mjs \
+    conformance.test.mjs

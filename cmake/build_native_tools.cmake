@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # cmake -DSOURCE=<tree> -DBUILD=<native build> -DTO=<folder> -DTOOLS=<name,name...> -DJOBS=<n> -P native_tools.cmake
 # Configures the native build when it is not there yet (as the default preset
 # does, so that one native tree serves the tests and this build), builds the tools the
@@ -13,7 +15,7 @@ if(NOT EXISTS ${BUILD}/CMakeCache.txt)
     message(FATAL_ERROR "The native tools could not be configured in ${BUILD}")
   endif()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --parallel ${JOBS} --target marvolan-fontgen game_data
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --parallel ${JOBS} --target marvolan-fontgen marvolan-icons game_data
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "The native tools could not be built in ${BUILD}")
