@@ -8,6 +8,7 @@
 
 #include "gfx/screen.h"
 #include "tools/pack/check.h"
+#include "tools/pack/encodings.h"
 #include "tools/pack/findings.h"
 #include "tools/pack/game_text.h"
 #include "tools/pack/playable.h"
@@ -82,6 +83,11 @@ int prepare(const reading& r, input& in) {
         case read_result::unreadable: return cannot("cannot read " + r.input);
         case read_result::too_large:
             return cannot(r.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
+        }
+        std::string undecodable;
+        if (!decode_marked_unicode(bytes, undecodable)) {
+            in.problems.push_back({0, false, undecodable});
+            return 0;
         }
         if (r.from.empty()) {
             bool by_content = false;
