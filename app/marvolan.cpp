@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan: the program in a window, on the SDL2 back end.
 #include <cstdint>
 

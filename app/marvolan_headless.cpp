@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-headless: the program on the headless back end, driven by a script.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
             help();
             return 0;
         } else if (a == "--version") {
-            std::printf("marvolan-headless %s\n", version + std::strlen("Version "));
+            std::printf("marvolan-headless %s\n%s\n", version + std::strlen("Version "), licence);
             return 0;
         } else if (a == "--dir") {
             o.dir = value();

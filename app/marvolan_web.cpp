@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan in the browser: the program on the web back end. The page has
 // already unpacked the data files into the program's directory.
 #include <cstdio>

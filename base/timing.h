@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Delays and random numbers, in the clock ticks and the generator of the
 // platform layer.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The floor for the window program's idle cost: a bare SDL2 window of the
 // same size that wakes every 55 ms (one clock tick) and does nothing else.
 // scripts/bench measures it side by side with the game.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The window's scaler on a whole frame: at exactly twice the size (every
 // output pixel one lookup, the floor), and at sizes that blend at the edges
 // between game pixels (sharp bilinear up, area average down).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-timing MS RUNS: how late jt_delay(MS) returns on the window back
 // end, against the tick boundary it waits for (the first boundary of the
 // 18.2065 Hz clock, started with the back end, at or past the end the game

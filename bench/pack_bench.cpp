@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack import on 10,000 questions in each format it reads, as the
 // command does it: read the file, leave out what cannot be played (laid out
 // with the game's own windows), look for duplicates, write our source. The

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Showing and removing pictures on a busy stack: the end-of-stage scatter of
 // sixty overlapping fruit, and the steady churn of one picture among them.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The conversion every present pays: the frame of colour numbers through the
 // palette into 32-bit pixels of the window's texture.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A whole four-stage game of the shipped questions, every answer right, played
 // on the headless back end: how many seconds of game time pass per second.
 #include <benchmark/benchmark.h>

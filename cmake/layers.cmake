@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # The layers of the program, each a static library of the sources it names.
 # A layer's headers can be included only by the targets that link it: they
 # are reached through a folder of links in the build tree, one for each

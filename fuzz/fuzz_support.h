@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What every fuzz target shares. The readers open files by bare name in the
 // current directory, so each process works in a fresh directory of its own;
 // drawing needs a back end and the graphics screen, opened once.

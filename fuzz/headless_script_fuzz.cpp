@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The headless runner's script reader.
 #include <cstddef>
 #include <cstdint>

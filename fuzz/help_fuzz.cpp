@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The help viewer's reading of "help.txt", drawn as the screen draws it.
 #include <cstddef>
 #include <cstdint>

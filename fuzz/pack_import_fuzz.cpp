@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack's importers, every format of its table (Open Trivia DB in
 // each of its encodings). The first byte picks the format, the rest is the
 // file. What is imported is game text, and exports and builds without harm;
@@ -9,9 +11,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/font.h"
 #include "tools/pack/check.h"
 #include "tools/pack/formats.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/qse.h"
 
 namespace pack_import_fuzz {
@@ -35,8 +37,9 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     for (const stage& s : p.stages)
         for (const block& b : s.blocks)
             for (const source_line& l : b.lines)
-                for (char c : l.text)
-                    if (!drawable(static_cast<unsigned char>(c))) fuzz_support::broken("imported text the fonts cannot draw");
+                for (std::size_t at = 0; at < l.text.size();)
+                    if (!game_character(next_code_point(l.text, at)))
+                        fuzz_support::broken("imported text the fonts cannot draw");
     std::vector<problem> notes;
     for (format f : all_formats())
         if (f->write) export_pack(p, f, notes);

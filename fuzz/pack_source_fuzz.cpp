@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack's source reader, its checks, and the question file it makes:
 // a pack without errors comes back from its question file, and from its own
 // canonical source, as it went in.
@@ -7,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/font.h"
 #include "tools/pack/check.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/qse.h"
 #include "tools/pack/source.h"
 
@@ -29,8 +31,8 @@ bool same_blocks(const pack& a, const pack& b) {
 }
 
 bool printable(const std::string& s) {
-    for (char c : s)
-        if (!drawable(static_cast<unsigned char>(c))) return false;
+    for (std::size_t at = 0; at < s.size();)
+        if (!game_character(next_code_point(s, at))) return false;
     return true;
 }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The question file "qse": read stage by stage with load_stage, each stage
 // put in random order, and every text drawn in the game's windows.
 #include <cstddef>

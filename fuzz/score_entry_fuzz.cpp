@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The end of a game: the entry's reading of "scores", the initials typed, the
 // insertion and the rewrite. The input is the final score (two bytes, little
 // end first), a count of keys (low four bits of one byte), the keys, then the
@@ -9,7 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/font.h"
+#include "platform/key_names.h"
 #include "scores/high_score_entry.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -26,7 +28,7 @@ bool valid_table(const std::string& file, int score) {
         if (end == std::string::npos || end - at < 5) return false;
         const std::string text = file.substr(at, end - at);
         for (int i = 0; i < 3; ++i)
-            if (!drawable(static_cast<unsigned char>(text[i]))) return false;
+            if (!keyboard::printable_key(text[i])) return false;
         if (text[3] != ' ') return false;
         std::size_t i = 4;
         if (text[i] == '-') ++i;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The score screen's reading of "scores", drawn as the screen draws it.
 #include <cstddef>
 #include <cstdint>

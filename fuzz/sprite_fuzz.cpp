@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A sprite file decoded into a bitmap, then shown and removed as a picture.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A tone file read as a noise and played, and as a sprite's own tune.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Red, green and blue (0..63) of each of the program's colours.
 #pragma once
 

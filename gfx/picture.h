@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The picture stack: sprites on screen, back to front, repaired on removal.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The resource set: every sprite and the two life-lost tunes, loaded once.
 #pragma once
 #include "gfx/bitmap.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The pointing hand over a column of entries, and the face indicator.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The product title at the top left of every full screen: SMALL font at

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Where win::display puts each character of a text: words wrapped at spaces.
 #pragma once
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Keyboard and mouse, turned into the seven commands.
 #pragma once
 #include "input/command.h"

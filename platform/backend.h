@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The one seam between the program and the machine it runs on. The game never
 // sees a back end: it calls the services in this folder, and they call this.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Opening the program's data files. A data file is a regular file: a FIFO,
 // a device or a directory of that name reads as a file that cannot be opened,
 // and the open itself never waits for a writer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // VGA display memory and the palette: a colour number per pixel, resolved to
 // RGB only when a frame is shown.
 #pragma once

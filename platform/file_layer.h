@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The files the game keeps for its players (the score table): a lock beside
 // the file taken with a bounded wait, a file replaced whole keeping its group
 // and mode, the leftovers of replacements cut short, the player's own folder.

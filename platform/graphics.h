@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Our stand-in for the graphics library the program was written for: graphics
 // mode, palette, viewports, solid bars and ellipses, stroked text. Only what
 // the program uses, each behaving as the old library did.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The graphics library's settings, shared by its drawing and text halves.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The one table of named keys: the headless script's name, the browser's
 // KeyboardEvent.key, and the keystroke the BIOS puts in the keyboard buffer
 // (ascii 0 and a scan code for an extended key). The window back end finds a

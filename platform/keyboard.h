@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The BIOS keyboard buffer: 15 keystrokes, read as the console reads them.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The mickey rule: pointer motion in window units to mouse-driver mickeys,
 // for every back end with a real pointer. Window units become game pixels
 // through the current scale, and what is left over of a pixel is kept for

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The mouse driver: reset with presence, press counts, motion counters.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Minimal PNG files: 8-bit RGB or 4-bit palette images, written with zlib.
 #pragma once
 #include <cstdint>

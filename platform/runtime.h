@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The old C runtime's services that the program leans on: the clock-tick
 // counter, the time of day, the pseudo-random generator, the break flag.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The PC speaker: a square wave of a frequency, or silence.
 #pragma once
 

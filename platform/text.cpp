@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Stroked text: styles, sizes, justification, metrics and drawing.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The PC's clock: the timer chip's 1193182 Hz divided by 65536, in whole
 // ticks from microseconds of a monotonic clock. Integers only, so nothing
 // drifts however long it runs. Every back end with a real clock counts its

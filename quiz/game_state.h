@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What a game and each of its stages keep while they are played.
 #pragma once
 #include "input/command.h"

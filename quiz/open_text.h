@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The scrambling of the question file's lines.
 #pragma once
 #include "quiz/text_stream.h"

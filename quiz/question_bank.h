@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The question table of the current stage, read from "qse" a stage at a time.
 #pragma once
 #include "quiz/open_text.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Points, the streak on the face, bonus fruit and lives, after each answer.
 #pragma once
 #include "quiz/game_state.h"

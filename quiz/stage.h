@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // One stage: its screen, its questions in random order, its turns.
 #pragma once
 #include <optional>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Where the stage screen puts its question and answer windows. The game, the
 // pack tool's fit check and preview, the fuzz targets and the tests all take
 // the windows from here.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A file read as DOS text: a line ends at a line feed, and the carriage
 // return of a CR LF pair is not part of the line.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // One question turn: the go prompt, the question and its answers, the answer
 // wait with its time bar, the judgement and the marks.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "scores/help_line.h"
 
 void read_help_line(help_stream& in, char* buff, int size) {

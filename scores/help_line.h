@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Reading "help.txt" one screen row at a time, as a text stream.
 #pragma once
 #include <cstdio>

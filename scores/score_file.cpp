@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "scores/score_file.h"
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 
 #include "platform/data_file.h"
 #include "platform/file_layer.h"
-#include "platform/font.h"
+#include "platform/key_names.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ bool parse_record(const line_buffer& line, score_record& r) {
     if (line.too_long || line.length < 4) return false;
     for (int i = 0; i < 3; ++i) {
         unsigned char c = static_cast<unsigned char>(line.text[i]);
-        if (!drawable(c)) return false;
+        if (!keyboard::printable_key(static_cast<char>(c))) return false;  // initials are typed
         r.initials[i] = line.text[i];
     }
     r.initials[3] = 0;

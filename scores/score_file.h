@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The score file "scores": one record a line, three initials, a space and the
 // score in decimal, best first, CR LF line ends.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Where the score table lives, and how a new entry gets into it when other
 // copies of the game may be writing it too.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The rules of the table: who earns a place, and where the new entry goes.
 #pragma once
 #include "scores/score_file.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # The browser build: the game and its page only. The data tools run on the
 # build machine, so they come from a native build of this same tree, which
 # every build configures when needed and keeps up to date.

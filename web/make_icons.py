@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 """make_icons.py SPRITE.bmp OUT_DIR: the page's icons, 192 and 512 pixels
 square, from one of the game's 50 x 50 sprites scaled up by whole numbers on
 black, as 4-bit palette PNGs (a few hundred bytes each)."""

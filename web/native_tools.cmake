@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # cmake -DSOURCE=<tree> -DBUILD=<native build> -DTO=<folder> -DTOOLS=<name,name...> -DJOBS=<n> -P native_tools.cmake
 # Configures the native build when it is not there yet (as the default preset
 # does, so that one native tree serves the tests and this build), builds the tools the

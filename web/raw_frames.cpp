@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The replay runner in the browser writes each frame it shoots as its raw
 // 640 x 480 RGB bytes, row by row from the top: the bytes whose digest a
 // stored replay keeps, with no PNG (and no zlib) in between.

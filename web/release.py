@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 """Stamps a built page with its release: a key made from every file the page
 loads, written into index.html (which asks for its files under that key) and
 sw.js (whose cache is named by it, so a new release is a new worker).

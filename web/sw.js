@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The page offline, one release at a time. The release's files are asked
 // for under its key (index.html names it), so they are cached as they are
 // and never mixed with another release's; the rest (the page itself, its

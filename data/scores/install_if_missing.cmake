@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # Writes the default score table SOURCE to DEST with DOS line ends, but only
 # when DEST does not exist yet: a player's scores are never replaced.
 if(NOT EXISTS "${DEST}")

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # One command's --help, as CLI11 prints it, as a subsection of a manual page:
 # its summary and usage, then each positional and option as a tagged paragraph.
 function roff(s) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The headless back end: a virtual clock, scripted input, PNG screenshots and
 // a speaker log. Time moves only when the program waits or idles, so a run is
 // far faster than real time and repeats exactly.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/frame_fit.h"
 
 #include <algorithm>
@@ -143,10 +145,10 @@ inline std::uint32_t share_of_256(int weight) {
     return static_cast<std::uint32_t>((weight * 256 + full_weight / 2) / full_weight);
 }
 
-// One source row filtered across into `out`.
-void scale_across(const axis_filter& cols, const std::uint32_t lut[16], const std::uint8_t* src, std::uint32_t* out) {
-    const int out_w = static_cast<int>(cols.first.size()) - 1;
-    for (int x = 0; x < out_w; ++x) {
+// One source row filtered across into columns x0..x1 of `out`.
+void scale_across(const axis_filter& cols, const std::uint32_t lut[16], const std::uint8_t* src, std::uint32_t* out,
+                  int x0, int x1) {
+    for (int x = x0; x <= x1; ++x) {
         const int k = cols.first[x], n = cols.first[x + 1] - k;
         const tap* t = &cols.taps[k];
         if (n == 1) out[x] = lut[src[t->source] & 15];
@@ -161,11 +163,20 @@ void scale_across(const axis_filter& cols, const std::uint32_t lut[16], const st
 // rows below still use it), then output rows are means of those rows.
 void scale_rows(const axis_filter& cols, const axis_filter& rows, const std::uint32_t lut[16],
                 const std::uint8_t* frame, int frame_w, std::uint8_t* out, int pitch, int first, int last) {
+    scale_rect(cols, rows, lut, frame, frame_w, out, pitch, first, last, 0, static_cast<int>(cols.first.size()) - 2);
+}
+
+void scale_rect(const axis_filter& cols, const axis_filter& rows, const std::uint32_t lut[16],
+                const std::uint8_t* frame, int frame_w, std::uint8_t* out, int pitch, int first, int last, int x0,
+                int x1) {
     const int out_w = static_cast<int>(cols.first.size()) - 1;
     const int out_h = static_cast<int>(rows.first.size()) - 1;
     first = std::max(first, 0);
     last = std::min(last, out_h - 1);
-    if (out_w <= 0 || first > last) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, out_w - 1);
+    if (out_w <= 0 || first > last || x0 > x1) return;
+    const std::size_t span = static_cast<std::size_t>(x1 - x0 + 1) * 4;
     int slots = 1;
     for (int y = first; y <= last; ++y) slots = std::max(slots, rows.first[y + 1] - rows.first[y]);
     ++slots;
@@ -180,26 +191,27 @@ void scale_rows(const axis_filter& cols, const axis_filter& rows, const std::uin
         next_slot = (next_slot + 1) % slots;
         held[i] = source;
         std::uint32_t* r = &across[static_cast<std::size_t>(i) * out_w];
-        scale_across(cols, lut, frame + static_cast<std::ptrdiff_t>(source) * frame_w, r);
+        scale_across(cols, lut, frame + static_cast<std::ptrdiff_t>(source) * frame_w, r, x0, x1);
         return r;
     };
     std::vector<const std::uint32_t*> sources;
     for (int y = first; y <= last; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * pitch);
         if (y > first && same_taps(rows, y, y - 1)) {
-            std::memcpy(row, out + static_cast<std::ptrdiff_t>(y - 1) * pitch, static_cast<std::size_t>(out_w) * 4);
+            std::memcpy(row + x0, out + static_cast<std::ptrdiff_t>(y - 1) * pitch + static_cast<std::ptrdiff_t>(x0) * 4,
+                        span);
             continue;
         }
         const tap* rt = &rows.taps[rows.first[y]];
         const int rn = rows.first[y + 1] - rows.first[y];
         if (rn == 1) {
-            std::memcpy(row, row_across(rt->source), static_cast<std::size_t>(out_w) * 4);
+            std::memcpy(row + x0, row_across(rt->source) + x0, span);
             continue;
         }
         if (rn == 2) {
             const std::uint32_t *a = row_across(rt[0].source), *b = row_across(rt[1].source);
             const std::uint32_t w = share_of_256(rt[1].weight);
-            for (int x = 0; x < out_w; ++x) row[x] = mix(a[x], b[x], w);
+            for (int x = x0; x <= x1; ++x) row[x] = mix(a[x], b[x], w);
             continue;
         }
         sources.clear();
@@ -207,7 +219,7 @@ void scale_rows(const axis_filter& cols, const axis_filter& rows, const std::uin
         // The taps index `sources` here, not the frame.
         std::vector<tap> local(rt, rt + rn);
         for (int j = 0; j < rn; ++j) local[j].source = j;
-        for (int x = 0; x < out_w; ++x) row[x] = blend(local.data(), rn, [&](int j) { return sources[j][x]; });
+        for (int x = x0; x <= x1; ++x) row[x] = blend(local.data(), rn, [&](int j) { return sources[j][x]; });
     }
 }
 

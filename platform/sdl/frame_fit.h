@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Where the 640 x 480 frame goes in a window of any size, and how its pixels
 // are spread over that area. Nothing here depends on SDL.
 //
@@ -40,7 +42,7 @@ constexpr int full_weight = 4096;
 axis_filter make_filter(int in, int out);
 
 // The output rows whose taps touch source rows top..bottom, as [first, last];
-// first > last when none.
+// first > last when none. (Of a filter across, the same for columns.)
 void rows_touched(const axis_filter& rows, int top, int bottom, int& first, int& last);
 
 // Scales the frame (colour numbers, `lut` their 32-bit pixels) into output
@@ -48,5 +50,10 @@ void rows_touched(const axis_filter& rows, int top, int bottom, int& first, int&
 // bytes a row; `out` points at the area's top-left pixel.
 void scale_rows(const axis_filter& cols, const axis_filter& rows, const std::uint32_t lut[16],
                 const std::uint8_t* frame, int frame_w, std::uint8_t* out, int pitch, int first, int last);
+// The same for output columns x0..x1 of those rows only; the rest of `out` is
+// left as it was.
+void scale_rect(const axis_filter& cols, const axis_filter& rows, const std::uint32_t lut[16],
+                const std::uint8_t* frame, int frame_w, std::uint8_t* out, int pitch, int first, int last, int x0,
+                int x1);
 
 }  // namespace sdl

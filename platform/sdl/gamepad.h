@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Gamepads as the keyboard: the d-pad and the left stick are the arrow keys,
 // held ones repeating as a held key does; south (A) and Start are Return,
 // east (B) is Escape. Keystrokes go into the same buffer as the keyboard's.

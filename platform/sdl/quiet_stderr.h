@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // While SDL probes for a display and a sound card, the libraries beneath it
 // (ALSA, libwayland, Mesa) write their findings to standard error. That
 // stream is the game's own, for its messages; this keeps it so.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The PC speaker on an SDL audio device: the square wave is rendered in the
 // audio callback, and every change is queued for its tick's sample position.
 #pragma once

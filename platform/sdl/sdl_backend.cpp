@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -98,13 +100,17 @@ bool backend::open_window() {
     if (!open_video(screen)) return false;
     mickeys = mickey_counter{};
     if (open_audio(sound) && frequency) set_tone(sound, ticks(), now_us(), frequency);
-    show(now_us());
-    // After the first frame: finding the gamepads takes a while.
-    {
-        quiet_stderr quiet;
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without one the keyboard is enough
-    }
+    // Nothing is shown yet: the first present is the game's first picture.
+    pads_started = false;
     return true;
+}
+
+// Finding the gamepads takes a while: not before the first picture is out.
+void backend::start_pads() {
+    if (pads_started) return;
+    pads_started = true;
+    quiet_stderr quiet;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without one the keyboard is enough
 }
 
 void backend::close_window() {
@@ -139,7 +145,7 @@ bool backend::drain_due() const {
 void backend::show(std::int64_t now) {
     present(screen, now);
     // Showing talks to the display, which may queue its events unseen by a poll.
-    x_touched = true;
+    x_touched = x_events_waiting(screen);
 }
 
 void backend::idle() { sleep_until(tick_start(ticks() + 1), true); }
@@ -151,6 +157,10 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
         if (now >= deadline_us) return;
         if (present_due(screen, now)) {
             show(now);
+            continue;
+        }
+        if (screen.window && !pads_started) {
+            start_pads();
             continue;
         }
         // A frame held back by the refresh limit sets an earlier alarm.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The SDL2 back end: a window for the frame, the keyboard and mouse, the
 // speaker on the sound card, and the clock from the system's monotonic clock.
 // The pieces that need no SDL (tick_clock, square_wave, mickeys) are shared
@@ -72,10 +74,12 @@ private:
     bool pad_event(const SDL_Event& e);  // true for input
     bool pad_arrow_changed();            // pushes a new arrow; true when it did
     void push_key(int sym);
+    void start_pads();                   // opens the gamepad subsystem once
 
     std::chrono::steady_clock::time_point start;
     std::int64_t last_drain_us = -1000000;
     bool x_touched = true;  // the display was spoken to since the last drain
+    bool pads_started = false;
 };
 
 }  // namespace sdl

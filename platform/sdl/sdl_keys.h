@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Keys of the window to keystrokes of the BIOS keyboard buffer. Printable
 // characters come only from text input, everything else only from key
 // presses, so no key arrives twice.

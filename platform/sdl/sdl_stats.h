@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Measurements of the window back end, for scripts/bench: every present with
 // its cost, and each key's way from its event to the first frame shown after
 // it. Kept only when MARVOLAN_STATS names a file, written there at shutdown.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
@@ -84,6 +86,13 @@ int x_connection(SDL_Window* w) {
     if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
     auto number = reinterpret_cast<int (*)(struct _XDisplay*)>(dlsym(xlib(), "XConnectionNumber"));
     return number ? number(info.info.x11.display) : -1;
+}
+
+void* x_display_of(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
 }
 
 // Why no real display could be had: what SDL's display drivers say, and the
@@ -194,18 +203,38 @@ bool fit(video& v, int w, int h, int max_w = 0, int max_h = 0) {
     return true;
 }
 
-// The output rows to redraw, from the frame rows that changed; all of them
-// when the window needs drawing whatever the frame did.
-void rows_to_draw(const video& v, bool all, int top, int bottom, int& first, int& last) {
-    if (all) {
-        first = 0;
+// The part of the window to redraw, as output rows first..last and columns
+// x0..x1: where the frame rows that changed differ from what the window shows
+// (all of it when the window needs drawing whatever the frame did). The
+// shown frame is brought up to date.
+void area_to_draw(video& v, bool all, int top, int bottom, int& first, int& last, int& x0, int& x1) {
+    constexpr std::size_t frame_size = static_cast<std::size_t>(display::width) * display::height;
+    const std::uint8_t* frame = &display::memory[0][0];
+    first = x0 = 0;
+    last = x1 = -1;
+    if (all || v.shown_frame.size() != frame_size) {
+        v.shown_frame.assign(frame, frame + frame_size);
         last = static_cast<int>(v.rows.first.size()) - 2;
-    } else if (top <= bottom) {
-        rows_touched(v.rows, top, bottom, first, last);
-    } else {
-        first = 0;
-        last = -1;
+        x1 = static_cast<int>(v.cols.first.size()) - 2;
+        return;
     }
+    int left = display::width, right = -1, changed_top = display::height, changed_bottom = -1;
+    for (int y = std::max(top, 0); y <= std::min(bottom, display::height - 1); ++y) {
+        const std::uint8_t* now = frame + static_cast<std::ptrdiff_t>(y) * display::width;
+        std::uint8_t* shown = &v.shown_frame[static_cast<std::size_t>(y) * display::width];
+        int l = 0, r = display::width - 1;
+        while (l <= r && now[l] == shown[l]) ++l;
+        if (l > r) continue;
+        while (now[r] == shown[r]) --r;
+        std::memcpy(shown + l, now + l, static_cast<std::size_t>(r - l + 1));
+        left = std::min(left, l);
+        right = std::max(right, r);
+        changed_top = std::min(changed_top, y);
+        changed_bottom = y;
+    }
+    if (right < 0) return;
+    rows_touched(v.rows, changed_top, changed_bottom, first, last);
+    rows_touched(v.cols, left, right, x0, x1);
 }
 
 // `drawn_us` (for the stats) is when the rows are in the surface, before it is shown.
@@ -216,21 +245,21 @@ void present_on_surface(video& v, std::int64_t& drawn_us) {
     if (!surf || surf->format->BytesPerPixel != 4) return;
     bool all = fit(v, surf->w, surf->h) || v.stale;
     if (v.area.w <= 0 || v.area.h <= 0) return;
-    int first = 0, last = -1;
-    rows_to_draw(v, all, top, bottom, first, last);
+    int first = 0, last = -1, x0 = 0, x1 = -1;
+    area_to_draw(v, all, top, bottom, first, last, x0, x1);
     if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
     if (all) SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
     std::uint32_t lut[16];
     colour_lut(surf->format, lut);
     auto* origin = static_cast<Uint8*>(surf->pixels) + static_cast<std::ptrdiff_t>(v.area.y) * surf->pitch + v.area.x * 4;
-    scale_rows(v.cols, v.rows, lut, &display::memory[0][0], display::width, origin, surf->pitch, first, last);
+    scale_rect(v.cols, v.rows, lut, &display::memory[0][0], display::width, origin, surf->pitch, first, last, x0, x1);
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
     if (stats_on()) drawn_us = stats_now_us();
     if (all) {
         SDL_UpdateWindowSurface(v.window);
-    } else if (first <= last) {
-        SDL_Rect band{v.area.x, v.area.y + first, v.area.w, last - first + 1};
-        SDL_UpdateWindowSurfaceRects(v.window, &band, 1);
+    } else if (first <= last && x0 <= x1) {
+        SDL_Rect changed{v.area.x + x0, v.area.y + first, x1 - x0 + 1, last - first + 1};
+        SDL_UpdateWindowSurfaceRects(v.window, &changed, 1);
     }
 }
 
@@ -256,18 +285,20 @@ void present_on_renderer(video& v, std::int64_t& uploaded_us) {
         all = true;
         if (!v.texture) return;
     }
-    int first = 0, last = -1;
-    rows_to_draw(v, all, top, bottom, first, last);
-    if (first <= last) {
-        SDL_Rect band{0, first, tw, last - first + 1};
+    int first = 0, last = -1, x0 = 0, x1 = -1;
+    area_to_draw(v, all, top, bottom, first, last, x0, x1);
+    if (first <= last && x0 <= x1) {
+        SDL_Rect changed{x0, first, x1 - x0 + 1, last - first + 1};
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(v.texture, &band, &pixels, &pitch) == 0) {
+        if (SDL_LockTexture(v.texture, &changed, &pixels, &pitch) == 0) {
             std::uint32_t lut[16];
             display::colours_rgb(lut);
-            // The locked band starts at its first row.
-            auto* origin = static_cast<Uint8*>(pixels) - static_cast<std::ptrdiff_t>(first) * pitch;
-            scale_rows(v.cols, v.rows, lut, &display::memory[0][0], display::width, origin, pitch, first, last);
+            // The locked rectangle starts at its first row and column.
+            auto* origin = static_cast<Uint8*>(pixels) - static_cast<std::ptrdiff_t>(first) * pitch -
+                           static_cast<std::ptrdiff_t>(x0) * 4;
+            scale_rect(v.cols, v.rows, lut, &display::memory[0][0], display::width, origin, pitch, first, last, x0,
+                       x1);
             SDL_UnlockTexture(v.texture);
         }
     }
@@ -280,6 +311,18 @@ void present_on_renderer(video& v, std::int64_t& uploaded_us) {
 }
 
 }  // namespace
+
+// What the window's X connection read but nobody took yet (the event queue
+// of Xlib and of XCB under it): showing a frame waits for the server's
+// answer and may read events meanwhile, which a sleep on the connection
+// would never see.
+bool x_events_waiting(const video& v) {
+    if (!v.x_display || !xlib()) return true;
+    using queued_t = int (*)(struct _XDisplay*, int);
+    static auto queued = reinterpret_cast<queued_t>(dlsym(xlib(), "XEventsQueued"));
+    const int queued_after_reading = 1;
+    return !queued || queued(static_cast<struct _XDisplay*>(v.x_display), queued_after_reading) > 0;
+}
 
 bool open_video(video& v) {
     if (v.window) return true;
@@ -328,12 +371,14 @@ bool open_video(video& v) {
         }
     }
     v.x_fd = x_connection(v.window);
+    v.x_display = x_display_of(v.window);
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
     SDL_StartTextInput();
     update_refresh(v);
     v.stale = true;
     v.last_present_us = 0;
     v.presents = 0;
+    v.opened_generation = display::generation;
     return true;
 }
 
@@ -347,6 +392,7 @@ void close_video(video& v) {
     v.texture = nullptr;
     v.texture_w = v.texture_h = 0;
     v.x_fd = -1;
+    v.x_display = nullptr;
     v.bare_full = false;
     v.area = placement{};
     v.cols = v.rows = axis_filter{};
@@ -356,7 +402,18 @@ void close_video(video& v) {
     if (was_open) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// Colour 0 everywhere: the screen as the graphics start-up clears it.
+bool cleared_screen() {
+    const std::uint8_t* m = &display::memory[0][0];
+    return std::all_of(m, m + display::width * display::height, [](std::uint8_t c) { return c == 0; });
+}
+
+}  // namespace
+
 bool frame_pending(const video& v) {
+    if (v.presents == 0 && (display::generation == v.opened_generation || cleared_screen())) return false;
     return (v.renderer || v.on_surface) && (v.stale || v.shown_generation != display::generation);
 }
 

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The window: the 640 x 480 frame in the largest 4:3 area of the window
 // (frame_fit.h), centred on black, presented at most once per display refresh.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/frame_fit.h"
 
@@ -25,11 +28,19 @@ struct video {
     std::uint64_t shown_generation = 0;
     bool stale = true;  // the window needs drawing whatever the frame did
     int presents = 0;
+    // The frame as the window opened. Until the game draws over it (and over
+    // the cleared screen of the graphics start-up) nothing is presented, so the
+    // first present is the game's first picture.
+    std::uint64_t opened_generation = 0;
     // The frame's area in the window, and the filters that fill it.
     placement area;
     axis_filter cols, rows;
     std::uint32_t shown_colours[16] = {};  // 0xRRGGBB: a palette change redraws everything
+    // The colour numbers last drawn into the window: of the rows that changed,
+    // only the columns that differ from it are scaled and sent.
+    std::vector<std::uint8_t> shown_frame;
     int x_fd = -1;  // the X server's connection, when the window is on X
+    void* x_display = nullptr;  // Xlib's Display of it
     // Full screen made by hand where no window manager could be asked; the
     // window's place before it.
     bool bare_full = false;
@@ -39,6 +50,9 @@ struct video {
     const std::uint8_t* icon_rgba = nullptr;
     int icon_size = 0;
 };
+
+// Events the X connection holds already read: true when it may (or is not X).
+bool x_events_waiting(const video& v);
 
 // Starts SDL's video and opens the window. False when no real display can be
 // had: SDL fails, or it fell back to a display-less driver that the user did

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/square_wave.h"
 
 #include <algorithm>

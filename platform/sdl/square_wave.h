@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The speaker's square wave, rendered sample by sample from a schedule of
 // frequency changes at sample positions, and the mapping from clock ticks to
 // those positions. Nothing here depends on SDL.

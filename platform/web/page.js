@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The page side of the web back end (linked in front of the program): input
 // events queued for pump() from keys, mouse, taps and gamepads; the frame put
 // on the canvas, scaled sharp to any window; the speaker as a WebAudio square

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What the page (page.js) asks of the module so that it keeps no rule of its
 // own: the key table and the mickey rule. Exported under these C names, so
 // the page calls Module._marvolan_key_table() and Module._marvolan_mickeys().

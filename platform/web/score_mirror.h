@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The score file kept in the browser's storage. A stored table replaces the
 // packed default before the program starts and whenever another tab of the
 // page stores one; every change the program makes to the file (written

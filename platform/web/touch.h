@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Taps on the page made into the keys a player would press: the hand is found
 // in display memory, so a tap on a menu line or an answer moves it there with
 // arrow keys and chooses with Return, through the same keyboard buffer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The browser back end: the frame on a canvas, the page's keys and mouse, a
 // WebAudio square wave for the speaker, and a clock read from the page's
 // monotonic timer. Every wait yields to the browser until the tick boundary

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The back-end contract of platform/backend.h, written once and run against
 // every back end. A back end's test file defines a harness and instantiates
 // the suite with it:

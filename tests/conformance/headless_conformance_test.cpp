@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The back-end contract on the headless back end: input comes by script, at
 // the next tick.
 #include "conformance/backend_conformance.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The back-end contract on the window back end, under SDL's dummy video and
 // audio drivers: input comes as SDL events.
 #ifdef MARVOLAN_HAVE_SDL

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The back-end contract on the browser back end, in Chromium: input comes as
 // the page's own DOM events (keydown on the window, pointerdown on the
 // canvas), which page.js turns into the program's input queue. Built by the

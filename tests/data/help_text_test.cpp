@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The shipped help text, drawn by the help viewer itself: every row must be
 // whole on the screen, since the viewer neither wraps nor scrolls.
 #include <gtest/gtest.h>

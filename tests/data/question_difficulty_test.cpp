@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The shipped questions' difficulties (data/questions/difficulty.txt): one
 // entry for every question, and stages that get harder one after another.
 #include <gtest/gtest.h>

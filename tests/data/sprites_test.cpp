@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The sprite files in the program's directory, read the way the game reads them.
 #include <gtest/gtest.h>
 #include <unistd.h>

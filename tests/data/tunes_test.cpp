@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The tune compiler and the tone files it leaves in the program's directory.
 #include <gtest/gtest.h>
 #include <unistd.h>

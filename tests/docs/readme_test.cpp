@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The commands of the README's headless and pack-tool sections, run exactly
 // as written from a copy of the checkout: each must end with 0 and leave the
 // files it names where the user stands.

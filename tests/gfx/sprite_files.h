@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Writes small sprite and tone files into the test's temporary directory.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Every input kept for the fuzz targets, the seeds and the ones that once
 // broke something, fed to the same entry functions in the normal build.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A help file of binary junk: drawn as far as the font has glyphs for it.
 #include <random>
 

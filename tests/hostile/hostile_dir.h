@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A copy of the program's directory with one file made hostile, the runner
 // played through it by a script, and what must hold afterwards: exit 0, no
 // file changed or added but the table's lock, and "scores" still a valid table.
@@ -13,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/key_names.h"
 #include "platform/png.h"
 #include "support/shot.h"
 #include "support/run.h"
@@ -54,7 +56,7 @@ inline ::testing::AssertionResult valid_table(const std::string& file) {
         };
         if (text.size() < 5 || text[3] != ' ') return bad("not three initials and a space");
         for (int i = 0; i < 3; ++i)
-            if (!drawable(static_cast<unsigned char>(text[i]))) return bad("initials not printable");
+            if (!keyboard::printable_key(text[i])) return bad("initials not printable");
         std::size_t i = text[4] == '-' ? 5 : 4;
         if (i == text.size() || (text[i] == '0' && i + 1 < text.size())) return bad("not a decimal number");
         long value = 0;

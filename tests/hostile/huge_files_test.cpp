@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Huge data files: each reader stops where its format can hold nothing more
 // that matters, so a file of gigabytes costs no more than a small one. What a
 // read costs is counted in bytes read, from /proc/self/io.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Data files that are not files: a FIFO or a directory in the place of the
 // help text, the question file, a sprite or a tune reads as a missing file,
 // and nothing waits for a writer that never comes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Saves of the score table meeting what another player, a careless one or a
 // full disk leaves in their way, played by an ordinary user. Either the save
 // is made as it should be (in place where the table may not be replaced), or

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Score files of ten thousand lines, of scores out of every range, of long
 // initials: the screens show what reads, and a rewrite leaves a valid table.
 // A table that cannot be read or may not be written is left as it is.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A tone file of a million numbers, most of them no pitch at all.
 #include <random>
 #include <sstream>

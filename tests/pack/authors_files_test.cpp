@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack on the other files authors have: Moodle XML, QTI, quiz JSON
 // in its common shapes, Markdown lists, workbooks, trivia text, lax Aiken,
 // and files that are no pack at all. Each case says which questions are
@@ -144,6 +146,12 @@ TEST(authors_files, markdown_task_lists_and_lettered_choices) {
                                         "Capitals: What is the capital of Spain? = Madrid",
                                         "Capitals: What is the capital of Peru? = Lima"}));
     EXPECT_EQ(skips_of(l.err, lettered), (std::vector<std::string>{"32: no answer line after its choices"}));
+    // Notes with braces in their code are Markdown, not GIFT: one error, that nothing is asked.
+    run_result notes =
+        run(tool() + " check " + written("notes.txt", "# JavaScript\n\n## Objects\n\n```js\nconst a = {=b, ~c};\n{\n}\n```\n"));
+    EXPECT_EQ(notes.code, 1);
+    EXPECT_EQ(lines_of(notes.out).size(), 2u) << notes.out;
+    EXPECT_NE(notes.out.find("error: no question in the file, read as Markdown"), std::string::npos) << notes.out;
     // Both are told from our own source, which has headings too, when named .txt.
     for (const std::string& file : {tasks, lettered}) {
         run_result txt = run(tool() + " check " + written("notes.txt", slurp(file)));
@@ -177,6 +185,17 @@ TEST(authors_files, a_file_that_is_no_pack_is_one_error_naming_what_it_is) {
         EXPECT_NE(lines[0].find(", which is not a question pack: "), std::string::npos) << lines[0];
         EXPECT_EQ(r.err.find("read as"), std::string::npos) << r.err;
     }
+}
+
+TEST(authors_files, the_games_question_file_under_another_name_is_told_by_its_content) {
+    std::string qse = temp("qse");
+    ASSERT_EQ(run(tool() + " build " + formats("sample_gift.txt") + " -o " + qse).code, 0);
+    std::string copy = written("questions.bak", slurp(qse));
+    run_result r = run(tool() + " unpack " + qse);
+    run_result c = run(tool() + " import " + copy);
+    EXPECT_EQ(c.code, 0) << c.err;
+    EXPECT_EQ(c.out, r.out);
+    EXPECT_NE(c.err.find("read as the game's question file, by its content"), std::string::npos) << c.err;
 }
 
 TEST(authors_files, no_file_gives_more_than_a_screenful_of_one_kind) {
@@ -296,6 +315,10 @@ TEST(authors_files, labels_are_taken_off_and_markup_is_named) {
                                     "game shows answers in an order of its own: 2 questions"),
               std::string::npos)
         << r.err;
+    std::string gift = written("labelled.gift", "Which is red? {\n~a) Venus\n=b) Mars\n~c) Earth\n~d) Moon\n}\n");
+    run_result g = run(tool() + " import " + gift);
+    EXPECT_EQ(g.out, "# Iguanodon\n\nWhich is red?\nMars\nVenus\nEarth\nMoon\n") << g.err;
+    EXPECT_NE(g.err.find("labels ('a)' to 'd)')"), std::string::npos) << g.err;
     // Labels that are no labels stay: "1.5" and answers out of order.
     std::string numbers = written("numbers.aiken", "How long?\nA. 1.5 m\nB. 2. m\nC. 3 m\nD. 4 m\nANSWER: A\n");
     EXPECT_NE(run(tool() + " import " + numbers).out.find("1.5 m\n2. m\n"), std::string::npos);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack with the formats quiz authors use: GIFT, Aiken, Open Trivia
 // DB and CSV, in and out, and check in the form compilers use.
 #include <gtest/gtest.h>
@@ -59,14 +61,15 @@ TEST(formats, imports_each_format_to_our_source) {
           "8 skipped: 6 other question types, 2 not four answers"}},
         {"sample.aiken",
          "sample_aiken.txt",
-         {"8: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
+         {"8: warning", "17: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
          {"3 choices", "4 wrong answers: took three, left out 'Mercury' (--seed chooses others)", "no ANSWER line",
           "names no choice A to D"}},
         {"sample.json",
          "sample_opentdb.txt",
          {"12:5: warning", "36:5: warning", "60:5: warning", "74:57: warning"},
          {"a true/false question", "2 incorrect answers", "&unknown;"}},
-        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning"}, {"column 'notes' not read", "line break"}},
+        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning", "10:50: warning"},
+         {"column 'notes' not read", "line break", "the right answer alone has the question's word 'caf"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -176,7 +179,7 @@ TEST(formats, build_goes_straight_to_the_question_file) {
     }
     // Nothing playable: an error, and the question file there stays as it was.
     std::string qse = written("old_qse", "the old file");
-    std::string none = written("none.csv", "question,correct,wrong1,wrong2,wrong3\n\u03c0?,a,b,c,d\n");
+    std::string none = written("none.csv", "question,correct,wrong1,wrong2,wrong3\n\u221e?,a,b,c,d\n");
     run_result b = run(tool() + " build " + none + " -o " + qse);
     EXPECT_EQ(b.code, 1);
     EXPECT_NE(b.err.find(none + ": error: no question in the file, read as CSV"), std::string::npos) << b.err;
@@ -211,7 +214,7 @@ TEST(formats, open_trivia_db_in_every_encoding) {
                                "\"incorrect_answers\":[\"Dal%C3%AD\",\"Mir%C3%B3\",\"Goya\"]}]");
     run_result r = run(tool() + " import " + bare);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "# Easy\n\nWho painted \"Guernica\"?\nPicasso\nDali\nMiro\nGoya\n");
+    EXPECT_EQ(r.out, "# Easy\n\nWho painted \"Guernica\"?\nPicasso\nDal\u00ed\nMir\u00f3\nGoya\n");
 
     run_result empty = run(tool() + " import " + written("none.json", "{\"response_code\":1,\"results\":[]}"));
     EXPECT_EQ(empty.code, 1);
@@ -236,7 +239,7 @@ TEST(formats, check_reports_in_the_form_compilers_use) {
                   "9: warning",  // ... which leaves its row short
               }))
         << r.out;
-    EXPECT_NE(r.out.find("question skipped: '\u03c0' (U+03C0) in the question has no plain form"), std::string::npos)
+    EXPECT_NE(r.out.find("question skipped: '\u221e' (U+221E) in the question has no plain form"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("invalid UTF-8"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("1 stages, 1 questions: 0 errors, 9 warnings; 7 skipped: 1 an answer repeated, 1 a character "

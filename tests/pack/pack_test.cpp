@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack, run as the program it is.
 #include <gtest/gtest.h>
 
@@ -155,8 +157,8 @@ TEST(pack, our_source_takes_what_editors_leave) {
         {"blank lines first, between and last, a byte order mark",
          "\xEF\xBB\xBF\n\n# S\n\n\n \t\nWhich is red?\nMars\nVenus\nEarth\nMoon\n\n\n", {}, canonical},
         {"blanks and tabs around lines", "#  S \n\n  Which is red?\t\n\tMars\n\t\tVenus\n Earth \nMoon  \n", {}, canonical},
-        {"letters of other alphabets", "# Caf\xC3\xA9\n\nWhich is red?\nMars\nV\xC3\xA9nus \xE2\x80\x93 Stra\xC3\x9F" "e\nEarth\nMoon\n",
-         {"1:6: warning", "5:2: warning"}, "# Cafe\n\nWhich is red?\nMars\nVenus - Strasse\nEarth\nMoon\n"},
+        {"the code page's letters kept, a dash made plain", "# Caf\xC3\xA9\n\nWhich is red?\nMars\nV\xC3\xA9nus \xE2\x80\x93 Stra\xC3\x9F" "e\nEarth\nMoon\n",
+         {"5:7: warning"}, "# Caf\u00e9\n\nWhich is red?\nMars\nV\u00e9nus - Stra\u00dfe\nEarth\nMoon\n"},
         {"a tab inside a line", "# S\n\nWhich is\tred?\nMars\nVenus\nEarth\nMoon\n", {"3:9: warning"}, canonical},
     };
     for (auto& c : cases) {
@@ -168,14 +170,14 @@ TEST(pack, our_source_takes_what_editors_leave) {
         EXPECT_EQ(r.out, c.built);
         EXPECT_EQ(run(tool() + " check --strict " + file).code, c.problems.empty() ? 0 : 1);
     }
-    std::string file = written("greek.txt", "# S\n\nWhich is \xCF\x80?\n3.14\n3.41\nV\xC3\xA9nus\n2.72\n");
+    std::string file = written("greek.txt", "# S\n\nWhich is \xCF\x80?\n3.14\n3.41\nV\u1ebdnus\n2.72\n");
     run_result r = run(tool() + " check " + file);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find(file + ":3:10: error: '\xCF\x80' (U+03C0) cannot be drawn by the game's fonts: it has no plain "
                                 "form that the fonts can draw"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(file + ":6:2: warning: the game's fonts cannot draw it: written '\xC3\xA9' (U+00E9) as 'e'"),
+    EXPECT_NE(r.out.find(file + ":6:2: warning: the game's fonts cannot draw it: written '\u1ebd' (U+1EBD) as 'e'"),
               std::string::npos)
         << r.out;
 }
@@ -239,6 +241,13 @@ TEST(pack, help_goes_to_standard_output) {
     }
     EXPECT_NE(run(tool() + " --help").out.find("preview"), std::string::npos);
     EXPECT_NE(run(tool() + " import --help").out.find("--strict"), std::string::npos);
+}
+
+TEST(pack, version_names_the_licence) {
+    run_result r = run(tool() + " --version");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("marvolan-pack ") + MARVOLAN_VERSION + "\nLicence: MIT for the code, CC BY 4.0 for", 0), 0u)
+        << r.out;
 }
 
 TEST(pack, reads_standard_input_and_writes_standard_output) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack run as a program: its path, scratch files, its findings.
 #pragma once
 #include <gtest/gtest.h>

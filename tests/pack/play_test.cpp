@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack play: the runner's options, and where it plays when the
 // temporary folder cannot be written.
 #include <gtest/gtest.h>
@@ -81,9 +83,11 @@ TEST(play, plays_where_the_user_may_write_when_tmp_cannot_be_written) {
     }
     run_result r = as_nobody("HOME=/nonexistent");
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("marvolan-pack: cannot make a directory to play in: tried " +
-                         fs::path(game_dir()).parent_path().string() + " (Permission denied), /tmp (Read-only file "
-                         "system), /nonexistent/.cache ("),
+    // A build under /tmp is read-only there too, rather than root's.
+    std::string beside = fs::path(game_dir()).parent_path().string();
+    std::string why = beside.rfind("/tmp/", 0) == 0 ? "Read-only file system" : "Permission denied";
+    EXPECT_NE(r.err.find("marvolan-pack: cannot make a directory to play in: tried " + beside + " (" + why +
+                         "), /tmp (Read-only file system), /nonexistent/.cache ("),
               std::string::npos)
         << r.err;
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack preview: a picture of every question as its turn shows it,
 // and the contact sheet of them all.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The pack tool's readers, one at a time: imported text made game text, HTML
 // character references, the JSON reader, the CSV records and the encodings of
 // Open Trivia DB.
@@ -11,29 +13,33 @@
 #include "tools/pack/html_text.h"
 #include "tools/pack/json.h"
 #include "tools/pack/opentdb.h"
+#include "tools/pack/playable.h"
 
-TEST(game_text, makes_what_the_fonts_draw) {
+TEST(game_text, keeps_the_code_page_and_makes_the_rest_plain) {
     struct {
         const char* in;
         const char* out;
-        std::vector<std::string> problems;  // "error" or "warning", in order
+        std::vector<std::string> problems;  // "error" or "warning", in order; findings told once a file aside
     } cases[] = {
         {"plain text", "plain text", {}},
         {"  spaced \t out  ", "spaced out", {}},
-        {"caf\u00e9 cr\u00e8me br\u00fbl\u00e9e", "cafe creme brulee", {}},
+        {"caf\u00e9 cr\u00e8me br\u00fbl\u00e9e", "caf\u00e9 cr\u00e8me br\u00fbl\u00e9e", {}},
+        {"e\u0301 and n\u0303, decomposed", "\u00e9 and \u00f1, decomposed", {}},  // NFC
+        {"\u00bf\u00a1 \u00ab\u00bb \u00a3\u20ac \u00b0\u00b1\u00b2\u00bd \u00b5\u00d7\u00f7 \u00a9\u00ae",
+         "\u00bf\u00a1 \u00ab\u00bb \u00a3\u20ac \u00b0\u00b1\u00b2\u00bd \u00b5\u00d7\u00f7 \u00a9\u00ae",
+         {}},
         {"\u201cquoted\u201d \u2018single\u2019 \u2013 dash \u2014 dash\u2026",
          "\"quoted\" 'single' - dash - dash...",
          {}},
-        {"Stra\u00dfe \u00c6sir \u00e6on \u0152uvre \u00d8resund \u0141\u00f3d\u017a",
-         "Strasse AEsir aeon OEuvre Oresund Lodz",
+        {"Erd\u0151s \u0141\u00f3d\u017a \u0152uvre", "Erdos L\u00f3dz OEuvre", {"warning", "warning", "warning", "warning"}},
+        {"non\u00a0breaking, soft\u00adhyphen, zero\u200bwidth, \ufb01ne", "non breaking, softhyphen, zerowidth, fine",
          {}},
-        {"non\u00a0breaking, soft\u00adhyphen, zero\u200bwidth", "non breaking, softhyphen, zerowidth", {}},
-        {"e\u0301 decomposed", "e decomposed", {}},
-        {"\u00bd and \u00d7, 3\u00b2 and \ufb01ne", "1/2 and *, 32 and fine", {}},
         {"two\nlines", "two lines", {"warning"}},
         {"two\r\nlines\rand more", "two lines and more", {"warning"}},
-        {"\u03c0 and \u4e2d", "? and ?", {"error", "error"}},
-        {"\u03c0\u03c0", "??", {"error"}},  // each character once
+        {"\u221e and \u2603", "? and ?", {"error", "error"}},
+        {"\u221e\u221e", "??", {"error"}},  // each character once
+        {"\u03c0 and \u4e2d", "? and ?", {"error", "error"}},  // Greek and Han, each once a text
+        {"\u0391\u03b8\u03ae\u03bd\u03b1", "?????", {"error"}},
         {"bell\x07", "bell?", {"error"}},
         {"caf\xe9", "caf?", {"error"}},           // Latin-1
         {"\xc0\x80", "??", {"error"}},            // an overlong NUL
@@ -48,18 +54,49 @@ TEST(game_text, makes_what_the_fonts_draw) {
         EXPECT_EQ(game_text(c.in, 7, 0, "the question", problems), c.out);
         std::vector<std::string> kinds;
         for (const problem& p : problems) {
+            if (p.group == "made plain") continue;
             kinds.push_back(p.warning ? "warning" : "error");
             EXPECT_EQ(p.line, 7);
         }
         EXPECT_EQ(kinds, c.problems);
     }
     std::vector<problem> problems;
-    game_text("\u03c0", 3, 9, "the second wrong answer", problems);
+    game_text("\u221e", 3, 9, "the second wrong answer", problems);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].column, 9);
-    EXPECT_EQ(
-        problems[0].text,
-        "'\u03c0' (U+03C0) in the second wrong answer has no plain form that the game's fonts can draw");
+    EXPECT_EQ(problems[0].text,
+              "'\u221e' (U+221E) in the second wrong answer has no plain form that the game's fonts can draw");
+}
+
+TEST(game_text, tells_each_letter_made_plain_and_each_script_once_a_file) {
+    std::vector<problem> problems;
+    // Hungarian and Polish letters outside the code page, twice and once; a quote mark made plain.
+    game_text("Erd\u0151s P\u00e1l", 2, 0, "the question", problems);
+    game_text("Erd\u0151s is not Erd\u0151", 3, 0, "the correct answer", problems);
+    game_text("\u0141\u00f3d\u017a \u201cmiasto\u201d", 4, 0, "the first wrong answer", problems);
+    // Greek in two questions, as the importers leave them: skipped, one warning each.
+    for (int line : {10, 20}) {
+        std::vector<problem> found;
+        game_text("\u0393\u03b5\u03b9\u03ac", line, 5, "the question", found);
+        ASSERT_EQ(found.size(), 1u);
+        problem s = skipped(line, 5, found[0].why, found[0].text);
+        s.group = found[0].group;
+        problems.push_back(s);
+    }
+    EXPECT_EQ(fold_text_findings(problems), 7);  // ő three times, Ł, ź and two quotes
+    std::vector<std::string> told;
+    for (const problem& p : problems)
+        told.push_back(std::to_string(p.line) + (p.warning ? " warning: " : " error: ") + p.text);
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "2 warning: '\u0151' (U+0151) is not among the game's letters and is shown as 'o': "
+                        "'Erd\u0151s' becomes 'Erdos' (3 words of the file changed so)",
+                        "4 warning: '\u0141' (U+0141) is not among the game's letters and is shown as 'L': "
+                        "'\u0141\u00f3d\u017a' becomes 'L\u00f3dz' (1 word of the file changed so)",
+                        "4 warning: '\u017a' (U+017A) is not among the game's letters and is shown as 'z': "
+                        "'\u0141\u00f3d\u017a' becomes 'L\u00f3dz' (1 word of the file changed so)",
+                        "10 error: Greek letters in 2 questions, left out: the game's fonts draw Latin letters only",
+                    }));
+    EXPECT_EQ(skipped_summary(problems), "2 skipped: 2 a character with no plain form");
 }
 
 TEST(html_text, decodes_references_and_drops_tags) {

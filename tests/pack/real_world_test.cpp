@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack on question files as other programs write them: Moodle's
 // GIFT exports, Open Trivia DB arrays, quiz sheets as CSV, Aiken as typed.
 // Each case says which questions are taken and which are skipped, and why.
@@ -19,7 +21,7 @@ TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
         "What does H2O stand for & where is it found ?\nWater, in the sea - and rivers\nHydrogen oxide\nHelium\n"
         "Hot oil\n\n"
         "Water boils at _____ degrees Celsius at sea level.\n100\n90\n80\n120\n\n"
-        "What is the unit of area in SI?\nm2\nm3\nm\nm/s\n\n"
+        "What is the unit of area in SI?\nm\u00b2\nm\u00b3\nm\nm/s\n\n"
         "# Maths\n\nWhich of these is prime?\nSeven, which has no divisors but one and itself\nNine\nFifteen\n"
         "Twenty-one\n\n"
         "Which is 2 = 2 {true}?\nYes ~ always\nNo\nOnly on Mondays\nNever # ever\n";
@@ -30,7 +32,7 @@ TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
         "58: a numerical question: the game asks multiple choice",
         "60: a matching question: the game asks multiple choice",
         "62: an essay question: the game asks multiple choice",
-        "82:7: '\u03c0' (U+03C0) in the question has no plain form that the game's fonts can draw",
+        "82:9: '\u221e' (U+221E) in the question has no plain form that the game's fonts can draw",
     };
     // As exported, and as Moodle users save it: a .txt file.
     std::string gift = formats("moodle_export.gift");
@@ -42,7 +44,7 @@ TEST(real_world, a_moodle_export_with_weights_html_and_crlf) {
         EXPECT_EQ(r.out, expected);
         EXPECT_EQ(skips_of(r.err, file), skips);
         EXPECT_NE(r.err.find("8 questions: 0 errors, 7 warnings; 7 skipped: 5 other question types, 1 not four "
-                             "answers, 1 a character with no plain form\n"),
+                             "answers, 1 a character with no plain form; 4 characters made plain\n"),
                   std::string::npos)
             << r.err;
     }
@@ -55,18 +57,18 @@ TEST(real_world, an_open_trivia_db_array_with_what_the_fonts_cannot_draw) {
     };
     std::string longest(61, 'x');
     std::string file = written("dump.json", "[\n" + result("easy", "What is 3&sup2;?", "Nine") + ",\n" +
-                                                result("easy", "What is \\u03c0 to one place?", "3.1") + ",\n" +
+                                                result("easy", "What is \\u221a2 to one place?", "1.4") + ",\n" +
                                                 result("medium", "What is the longest word?", longest) + ",\n" +
                                                 result("medium", "Which is a &quot;half&quot;: &frac12;?", "Yes") +
                                                 ",\n" + result("hard", "Caf\\u00e9 or tea?", "Caf&eacute;") + "\n]\n");
     run_result r = run(tool() + " import " + file);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(questions_of(r.out), (std::vector<std::string>{"Easy: What is 32? = Nine",
-                                                             "Medium: Which is a \"half\": 1/2? = Yes",
-                                                             "Hard: Cafe or tea? = Cafe"}));
+    EXPECT_EQ(questions_of(r.out), (std::vector<std::string>{"Easy: What is 3\u00b2? = Nine",
+                                                             "Medium: Which is a \"half\": \u00bd? = Yes",
+                                                             "Hard: Caf\u00e9 or tea? = Caf\u00e9"}));
     EXPECT_EQ(skips_of(r.err, file),
               (std::vector<std::string>{
-                  "3:72: '\u03c0' (U+03C0) in the question has no plain form that the game's fonts can draw",
+                  "3:72: '\u221a' (U+221A) in the question has no plain form that the game's fonts can draw",
                   "4:119: word '" + longest.substr(0, 30) +
                       "...' is 61 characters long; a window takes words of at most 58",
               }));

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Workbooks made with libxlsxwriter for the pack tool's tests.
 #pragma once
 #include <xlsxwriter.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Imported questions with more than three wrong answers are played with three
 // of them, chosen by --seed.
 #include <gtest/gtest.h>
@@ -87,15 +89,15 @@ TEST(wrong_answers, more_than_three_are_cut_to_three_by_the_seed) {
 TEST(wrong_answers, one_that_cannot_be_shown_goes_first) {
     // Of five wrong answers, the one with a character of no plain form is left
     // out; of three, it keeps the question from being played.
-    std::string file = written("pi.gift",
-                               "::a:: Which is red? {=Mars ~Venus ~\xCF\x80 ~Moon ~Io}\n\n"
-                               "::b:: Which is blue? {=Neptune ~Mars ~\xCF\x80 ~Io}\n");
+    std::string file = written("infinity.gift",
+                               "::a:: Which is red? {=Mars ~Venus ~\xE2\x88\x9E ~Moon ~Io}\n\n"
+                               "::b:: Which is blue? {=Neptune ~Mars ~\xE2\x88\x9E ~Io}\n");
     run_result r = run(tool() + " import " + file);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(wrong_answers(r.out), (std::vector<std::string>{"Venus/Moon/Io"})) << r.out;
-    EXPECT_NE(r.err.find("warning: the wrong answer '\xCF\x80' left out: '\xCF\x80' (U+03C0) in a wrong answer has no plain "
+    EXPECT_NE(r.err.find("warning: the wrong answer '\xE2\x88\x9E' left out: '\xE2\x88\x9E' (U+221E) in a wrong answer has no plain "
                          "form"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find(":3:39: warning: question skipped: '\xCF\x80' (U+03C0) in the second wrong answer"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":3:39: warning: question skipped: '\xE2\x88\x9E' (U+221E) in the second wrong answer"), std::string::npos) << r.err;
 }

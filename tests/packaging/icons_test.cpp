@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The desktop icons drawn from the face sprite: square, transparent around the
 // face, its yellow at the centre, and the same share of the square covered at
 // every size (each icon pixel averages the sprite area under it).

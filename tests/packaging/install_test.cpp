@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // `cmake --install` of the build: exactly the named files, whatever else the
 // build directory holds; commands that find their data through a link; valid
 // metainfo; the stock score table, and a player's table kept on a second install.

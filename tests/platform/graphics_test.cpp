@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include "gfx/colours.h"
@@ -96,7 +98,7 @@ TEST_F(graphics_test, textwidth_is_the_truncated_scaled_sum_and_skips_unknown_ch
     EXPECT_GT(w_space, 0);
     EXPECT_NEAR(w2, 2 * w1, 1);
     EXPECT_EQ(textwidth(""), 0);
-    EXPECT_EQ(textwidth("M\t\x7f\x80"), w1);
+    EXPECT_EQ(textwidth("M\t\x7f\xB0\xFF"), w1);  // a shade and the no-break space have no glyph
     setusercharsize(600, 100, 300, 100);
     EXPECT_NEAR(textwidth("MM"), 2 * w2, 1);
     // Wider text is never narrower, character by character.

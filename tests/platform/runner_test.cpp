@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The headless runner as a command-line tool: its own options, and files named
 // relative to where it was started.
 #include <gtest/gtest.h>
@@ -38,7 +40,7 @@ TEST(runner, help_and_version_go_to_standard_output_with_exit_0) {
 
     r = run(headless_runner() + " --version");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, std::string("marvolan-headless ") + MARVOLAN_VERSION + "\n");
+    EXPECT_EQ(r.out.rfind(std::string("marvolan-headless ") + MARVOLAN_VERSION + "\nLicence: MIT for the code, CC BY 4.0 for", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
 
     r = run(headless_runner() + " --helpful");

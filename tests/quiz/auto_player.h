@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A headless back end that plays the quiz: every tick it looks at the screen
 // and the picture stack, and types what its plan says. It finds the question
 // and the window of the correct answer by drawing the texts of the question

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Whole games played headless on small question packs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Question files written into the test's temporary directory.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A fixture with the headless back end, the resource set of the program's
 // directory and the graphics screen, for the parts of the game one at a time.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Pictures of a game of the shipped questions, for people to look at: the go
 // prompt, an answer wait with the time bar part-used, a wrong answer and the
 // end-of-stage display. They are written beside the program's directory.

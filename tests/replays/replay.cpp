@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-replay: plays every stored script through the real headless runner
 // and compares what came out with the outcome stored beside it.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // An installed game: the program's directory cannot be written, so each
 // player keeps a table of their own, made from the stock table on first use.
 #include "hostile/hostile_dir.h"

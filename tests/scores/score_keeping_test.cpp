@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Two copies of the game sharing one program directory: an entry saved by
 // one while the other sits at its initials, and both saving over and over at
 // once. Every entry that earns a place is kept.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A fixture for the screens: graphics open on a headless back end that lets a
 // test look in while the program waits, and a directory of its own as the
 // program's directory.

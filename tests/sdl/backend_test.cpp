@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #ifdef MARVOLAN_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
 
@@ -83,7 +85,6 @@ TEST_F(sdl_backend, presents_at_most_once_a_refresh_and_a_held_frame_by_the_next
     sdl::backend b;
     platform::install(&b);
     ASSERT_TRUE(b.open_window());
-    EXPECT_EQ(b.screen.shown_generation, display::generation);  // the window opens showing the frame
     // A game that changes the frame on every poll.
     int before = b.screen.presents;
     std::int64_t start = b.now_us();
@@ -110,6 +111,23 @@ TEST_F(sdl_backend, presents_at_most_once_a_refresh_and_a_held_frame_by_the_next
     int now_presents = b.screen.presents;
     b.wait_until(b.ticks() + 2);
     EXPECT_EQ(b.screen.presents, now_presents);
+}
+
+// The window shows nothing until the game has drawn: the screen the graphics
+// start-up clears is never presented, the first picture is.
+TEST_F(sdl_backend, the_first_present_is_the_games_first_picture) {
+    sdl::backend b;
+    platform::install(&b);
+    ASSERT_TRUE(b.open_window());
+    display::reset_palette();
+    display::clear_memory();
+    b.wait_until(b.ticks() + 2);
+    b.pump();
+    EXPECT_EQ(b.screen.presents, 0) << "the cleared screen was presented";
+    display::write(3, 4, 12);
+    b.wait_until(b.ticks() + 1);
+    EXPECT_EQ(b.screen.presents, 1);
+    EXPECT_EQ(b.screen.shown_generation, display::generation);
 }
 
 TEST_F(sdl_backend, knows_its_program_its_mouse_and_the_time) {

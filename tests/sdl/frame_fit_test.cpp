@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/frame_fit.h"
 
 #include <gtest/gtest.h>
@@ -106,11 +108,11 @@ struct small_frame {
         for (int c = 0; c < 16; ++c) lut[c] = 0xff000000u | static_cast<std::uint32_t>(c * 17) << 16 | (255 - c * 16) << 8 | c;
     }
     std::vector<std::uint32_t> scaled(int out_w, int out_h, int first = 0, int last = 1 << 30,
-                                      std::vector<std::uint32_t> into = {}) const {
+                                      std::vector<std::uint32_t> into = {}, int x0 = 0, int x1 = 1 << 30) const {
         sdl::axis_filter cols = sdl::make_filter(w, out_w), rows = sdl::make_filter(h, out_h);
         into.resize(static_cast<std::size_t>(out_w) * out_h, 0x12345678);
-        sdl::scale_rows(cols, rows, lut, px.data(), w, reinterpret_cast<std::uint8_t*>(into.data()), out_w * 4, first,
-                        last);
+        sdl::scale_rect(cols, rows, lut, px.data(), w, reinterpret_cast<std::uint8_t*>(into.data()), out_w * 4, first,
+                        last, x0, x1);
         return into;
     }
 };
@@ -139,25 +141,31 @@ TEST(frame_scaling, halved_a_checkerboard_becomes_its_average_and_doubled_it_sta
         for (int x = 0; x < 16; ++x) EXPECT_EQ(big[y * 16 + x], f.lut[f.px[(y / 2) * 8 + x / 2]]);
 }
 
-TEST(frame_scaling, redrawing_only_the_rows_a_change_touches_gives_the_whole_new_picture) {
+TEST(frame_scaling, redrawing_only_the_rows_and_columns_a_change_touches_gives_the_whole_new_picture) {
     small_frame before(64, 48);
     for (std::size_t i = 0; i < before.px.size(); ++i) before.px[i] = static_cast<std::uint8_t>(i * 7 % 16);
     struct {
-        int top, bottom;
-    } changes[] = {{0, 0}, {47, 47}, {10, 12}, {23, 24}, {0, 47}};
+        int top, bottom, left, right;
+    } changes[] = {{0, 0, 0, 63}, {47, 47, 0, 63}, {10, 12, 0, 63}, {23, 24, 0, 63}, {0, 47, 0, 63},
+                   {10, 12, 5, 9}, {0, 47, 63, 63}, {23, 24, 0, 0}, {30, 40, 31, 32}};
     for (auto& c : changes)
-        for (int out_h : {1, 20, 47, 48, 49, 97, 150}) {
-            small_frame after = before;
-            for (int y = c.top; y <= c.bottom; ++y)
-                for (int x = 0; x < 64; ++x) after.px[y * 64 + x] = static_cast<std::uint8_t>((x + y * 3) % 16);
-            sdl::axis_filter rows = sdl::make_filter(48, out_h);
-            int first = 0, last = -1;
-            sdl::rows_touched(rows, c.top, c.bottom, first, last);
-            ASSERT_LE(first, last);
-            std::vector<std::uint32_t> old = before.scaled(70, out_h);
-            EXPECT_EQ(after.scaled(70, out_h, first, last, old), after.scaled(70, out_h))
-                << "rows " << c.top << ".." << c.bottom << " at height " << out_h;
-        }
+        for (int out_w : {1, 33, 64, 70, 128})
+            for (int out_h : {1, 20, 47, 48, 49, 97, 150}) {
+                small_frame after = before;
+                for (int y = c.top; y <= c.bottom; ++y)
+                    for (int x = c.left; x <= c.right; ++x)
+                        after.px[y * 64 + x] = static_cast<std::uint8_t>((x + y * 3 + 1) % 16);
+                sdl::axis_filter rows = sdl::make_filter(48, out_h), cols = sdl::make_filter(64, out_w);
+                int first = 0, last = -1, x0 = 0, x1 = -1;
+                sdl::rows_touched(rows, c.top, c.bottom, first, last);
+                sdl::rows_touched(cols, c.left, c.right, x0, x1);
+                ASSERT_LE(first, last);
+                ASSERT_LE(x0, x1);
+                std::vector<std::uint32_t> old = before.scaled(out_w, out_h);
+                EXPECT_EQ(after.scaled(out_w, out_h, first, last, old, x0, x1), after.scaled(out_w, out_h))
+                    << "rows " << c.top << ".." << c.bottom << ", columns " << c.left << ".." << c.right << " at "
+                    << out_w << " x " << out_h;
+            }
 }
 
 }  // namespace

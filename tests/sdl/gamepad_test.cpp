@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #ifdef MARVOLAN_HAVE_SDL
 #include "platform/sdl/gamepad.h"
 

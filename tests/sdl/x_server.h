@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // An X server of a test's own (Xvfb on a display number it picks itself),
 // window lookup, screenshots and a polite close request.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A fixture with the headless back end installed and graphics mode open.
 #pragma once
 #include <gtest/gtest.h>

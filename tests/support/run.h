@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Runs a command line through the shell and collects what it printed.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A screenshot read back from its PNG, with pixels as 0xRRGGBB.
 #pragma once
 #include <cstdint>

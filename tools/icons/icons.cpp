@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Makes the desktop icons from one of our sprites:
 //   marvolan-icons LEGEND GRID OUT_DIR SIZE...
 // writes OUT_DIR/SIZE.png for each SIZE, a square RGBA image in which the

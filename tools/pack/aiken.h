@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Question packs in Moodle's Aiken format: a question line, the choices
 // "A." to "D." (or "A)"), then "ANSWER: B" (any case). Aiken has no stages:
 // a pack read from it is one stage, called `name` (the file's base name).

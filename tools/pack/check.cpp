@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/check.h"
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include "quiz/question_bank.h"
 #include "quiz/stage_layout.h"
 #include "tools/pack/game_text.h"
+#include "tools/pack/give_aways.h"
+#include "tools/pack/words.h"
 
 namespace {
 
@@ -35,25 +39,6 @@ const char* line_name(std::size_t i) {
     return i < 5 ? names[i] : "line";
 }
 
-std::string quoted(const std::string& s) {
-    constexpr std::size_t shown = 30;
-    return "'" + (s.size() > shown ? s.substr(0, shown) + "..." : s) + "'";
-}
-
-// Answers compared as a player reads them: case and spacing aside.
-std::string normal_form(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == ' ') {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-        } else {
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
-
 void check_text(const source_line& l, bool own_columns, std::vector<problem>& problems) {
     // Each character the fonts cannot draw, once a line, at its column.
     std::unordered_set<long> told;
@@ -62,7 +47,7 @@ void check_text(const source_line& l, bool own_columns, std::vector<problem>& pr
         std::size_t from = at;
         long c = next_code_point(l.text, at);
         ++column;
-        if (c >= first_glyph && c <= last_glyph) continue;
+        if (game_character(c)) continue;
         if (!told.insert(c).second) continue;
         if (c < 0) {
             char what[120];
@@ -73,10 +58,10 @@ void check_text(const source_line& l, bool own_columns, std::vector<problem>& pr
         }
         std::string one;
         append_utf8(one, static_cast<char32_t>(c));
-        std::string plain = c > last_glyph ? plain_form(one) : one;
-        bool has_plain = plain != one && std::all_of(plain.begin(), plain.end(), [](char p) {
-            return drawable(static_cast<unsigned char>(p));
-        });
+        std::string plain = c > 126 ? plain_form(one) : one;
+        bool has_plain = plain != one;
+        for (std::size_t p = 0; p < plain.size();)
+            if (!game_character(next_code_point(plain, p))) has_plain = false;
         std::string advice = !has_plain        ? ": it has no plain form that the fonts can draw"
                              : plain.empty()   ? ": leave it out"
                                                : ": write '" + plain + "'";
@@ -87,11 +72,13 @@ void check_text(const source_line& l, bool own_columns, std::vector<problem>& pr
     while (at < l.text.size()) {
         std::size_t end = l.text.find(' ', at);
         if (end == std::string::npos) end = l.text.size();
-        if (end - at > static_cast<std::size_t>(longest_word))
+        std::size_t length = characters_in(std::string_view(l.text).substr(at, end - at));
+        if (length > static_cast<std::size_t>(longest_word))
             error(problems, l,
-                  "word " + quoted(l.text.substr(at, end - at)) + " is " + std::to_string(end - at) +
+                  "word " + quoted(l.text.substr(at, end - at)) + " is " + std::to_string(length) +
                       " characters long; a window takes words of at most " + std::to_string(longest_word),
-                  reason::long_word, own_columns ? static_cast<int>(at) + 1 : 0);
+                  reason::long_word,
+                  own_columns ? static_cast<int>(characters_in(std::string_view(l.text).substr(0, at))) + 1 : 0);
         at = end + 1;
     }
 }
@@ -112,13 +99,14 @@ void check_block_structure(const block& b, std::vector<problem>& problems) {
               "a question must not start with '#': the source format takes it for a stage title", reason::damaged);
     for (std::size_t i = 0; i < b.lines.size(); ++i) {
         const source_line& l = b.lines[i];
-        if (l.text.size() <= static_cast<std::size_t>(longest_line)) continue;
+        const std::size_t length = characters_in(l.text);
+        if (length <= static_cast<std::size_t>(longest_line)) continue;
         // Named by what it is and how it starts, for an author who cannot count lines.
         const char* what = b.lines.size() != 5 ? "line" : i == 0 ? "question text" : i == 1 ? "correct answer" : "wrong answer";
-        std::string start = l.text.substr(0, 40);
+        std::string start = quoted_start(l.text, 40);
         error(problems, l,
-              std::string(what) + " of " + std::to_string(l.text.size()) + " characters ('" + start +
-                  "...'); the game reads at most " + std::to_string(longest_line),
+              std::string(what) + " of " + std::to_string(length) + " characters (" + start +
+                  "); the game reads at most " + std::to_string(longest_line),
               reason::long_line);
     }
 }
@@ -126,9 +114,9 @@ void check_block_structure(const block& b, std::vector<problem>& problems) {
 void check_structure(const pack& p, std::vector<problem>& problems) {
     for (const stage& s : p.stages) {
         std::string separator = "---- " + s.name;
-        if (separator.size() > static_cast<std::size_t>(longest_line))
+        if (characters_in(separator) > static_cast<std::size_t>(longest_line))
             error(problems, s.title,
-                  "stage title too long: its separator line would be " + std::to_string(separator.size()) +
+                  "stage title too long: its separator line would be " + std::to_string(characters_in(separator)) +
                       " characters; the game reads at most " + std::to_string(longest_line),
                   reason::none);
         for (const block& b : s.blocks) check_block_structure(b, problems);
@@ -172,46 +160,10 @@ void check_content(const pack& p, std::vector<problem>& problems) {
     for (const stage& s : p.stages)
         for (const block& b : s.blocks) check_block_content(b, problems);
     check_duplicates(p, problems);
+    check_give_aways(p, problems);
 }
 
 namespace {
-
-// The words of a text as a player reads them: letters and digits, lower
-// case, each once, in order.
-std::vector<std::string> words_of(const std::string& s) {
-    std::vector<std::string> out;
-    std::string w;
-    for (char c : s) {
-        // Bytes past ASCII are letters of other alphabets.
-        if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
-            w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!w.empty()) {
-            out.push_back(w);
-            w.clear();
-        }
-    }
-    if (!w.empty()) out.push_back(w);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
-// A word as the copies are found by: its first five letters, so that
-// "heart" and "hearts", "capital" and "capitals" are one.
-std::string stem(const std::string& w) { return w.substr(0, 5); }
-
-bool is_number(const std::string& answer) {
-    static const std::unordered_set<std::string> number_words = {
-        "zero",      "one",      "two",     "three",   "four",    "five",     "six",     "seven",
-        "eight",     "nine",     "ten",     "eleven",  "twelve",  "thirteen", "fourteen", "fifteen",
-        "sixteen",   "seventeen", "eighteen", "nineteen", "twenty", "thirty",  "forty",   "fifty",
-        "sixty",     "seventy",  "eighty",  "ninety",  "hundred", "thousand", "million", "billion", "and", "a"};
-    std::vector<std::string> words = words_of(answer);
-    return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::string& w) {
-        return std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
-               number_words.count(w) > 0;
-    });
-}
 
 struct question_ref {
     const block* b;
@@ -251,11 +203,7 @@ public:
         std::unordered_map<int, int> word_count;
         for (const question_ref& q : qs)
             for (int w : q.words) ++word_count[w];
-        // A word of three questions or more, and of one in fifty, says little.
-        auto common = [&](int w) {
-            int n = word_count[w];
-            return n >= 3 && static_cast<std::size_t>(n) * 50 >= qs.size();
-        };
+        auto common = [&](int w) { return says_little(word_count[w], qs.size()); };
         // A word weighs the more, the fewer questions have it.
         auto weight = [&](int w) { return std::log((static_cast<double>(qs.size()) + 1) / word_count[w]); };
         std::unordered_map<int, std::vector<std::size_t>> by_word;
@@ -370,7 +318,7 @@ int line_ink_depth() {
 
 void check_fit(const source_line& l, const char* what, float width, int height, int depth,
                std::vector<problem>& problems) {
-    wrapped_text w = wrap_text(l.text, width);
+    wrapped_text w = wrap_text(game_bytes(l.text), width);
     if (w.lines > 0) {
         int bottom = (w.lines - 1) * w.line_height + depth;
         if (bottom > height + 1) {

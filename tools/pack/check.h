@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What `marvolan-pack check` looks for.
 #pragma once
 #include <vector>
@@ -10,8 +12,8 @@ void check_structure(const pack& p, std::vector<problem>& problems);
 void check_block_structure(const block& b, std::vector<problem>& problems);
 
 // Stages the game cannot name or reward or load whole, then each block (see
-// check_block_content) and the questions that give each other away (see
-// check_duplicates).
+// check_block_content) and the questions that give each other or themselves
+// away (see check_duplicates and check_give_aways).
 void check_content(const pack& p, std::vector<problem>& problems);
 void check_stages(const pack& p, std::vector<problem>& problems);
 // Characters the fonts cannot draw, words longer than a window's word

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Questions as most formats give them: a text and its answers in file order,
 // the right ones marked. What the readers share between reading a question
 // and adding it to the pack.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Question packs as CSV (RFC 4180) as quiz sheets write them: a header row
 // naming the columns, in any order and in any case, then a row a question.
 // Either question, correct, wrong1, wrong2, wrong3, or question, four

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What is told of a file's findings: no more than a screenful of one kind.
 #pragma once
 #include <vector>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/formats.h"
 
 #include <algorithm>
@@ -6,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "tools/pack/qse.h"
 
 // Each row lives with its reader.
 extern const format_info gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
@@ -40,7 +44,7 @@ std::string lower(std::string s) {
 
 const format_info marvolan_format{"marvolan", "our source format", {}, looks_like_ours, read_ours, write_ours};
 // Read from its file, not from bytes (see read_qse).
-const format_info qse_format{"qse", "the game's question file", {"qse", ".qse"}};
+const format_info qse_format{"qse", "the game's question file", {"qse", ".qse"}, looks_like_qse};
 
 const std::vector<format>& all_formats() {
     static const std::vector<format> list = {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The formats a pack is read from and written to, and how a file's is told.
 // Each reader's file owns its row; the list in formats.cpp is the one place
 // the command line, the sniffer and the help text learn them from.

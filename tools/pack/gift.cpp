@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/gift.h"
 
 #include <algorithm>
@@ -5,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/pack/choices.h"
 #include "tools/pack/formats.h"
 #include "tools/pack/html_text.h"
 #include "tools/pack/import.h"
@@ -139,7 +142,7 @@ std::string weight_text(double w) {
 class gift_reader {
 public:
     std::vector<problem>& problems;
-    pack_builder builder;
+    choice_builder builder;
     std::string category_key;
     imported_text category{"", 0, 0};
 
@@ -243,23 +246,17 @@ public:
         std::string_view after = trimmed(std::string_view(t).substr(close + 1));
         // A missing-word question: the answers fill the gap.
         if (!after.empty()) q = std::string(trimmed(q)) + " _____ " + plain(after);
-        imported_question iq;
-        iq.q = {q, line, it.column_at(pos)};
-        int w = 0;
+        choice_question cq;
+        cq.q = {q, line, it.column_at(pos)};
         for (const answer& a : answers) {
             std::size_t start = it.skip_space(a.from, a.to);
-            imported_text text{plain(std::string_view(t).substr(a.from, a.to - a.from)), it.line_at(start),
-                               it.column_at(start)};
-            if (a.weight >= 100)
-                iq.correct = text;
-            else if (w < 3)
-                iq.wrong[w++] = text;
-            else
-                iq.more_wrong.push_back(text);
+            cq.answers.push_back({plain(std::string_view(t).substr(a.from, a.to - a.from)), it.line_at(start),
+                                  it.column_at(start)});
+            cq.right.push_back(a.weight >= 100);
         }
         for (const std::string& u : unknown)
             problems.push_back({line, true, "unknown character reference " + u + " left as it is"});
-        builder.add(category_key, category, iq, problems);
+        builder.add(category_key, category, cq, problems);
     }
 };
 
@@ -304,7 +301,7 @@ pack import_gift(std::string_view bytes, std::vector<problem>& problems) {
         depth += brace_change(l);
     }
     finish();
-    return r.builder.p;
+    return r.builder.take(problems);
 }
 
 std::string export_gift(const pack& p) {
@@ -333,9 +330,11 @@ namespace {
 int looks_like_gift(std::string_view bytes) {
     int gift = 0;
     std::string_view first;
+    bool fenced = false;  // Markdown's code, whose braces are no answers
     for (std::string_view raw : split_lines(bytes)) {
         std::string_view l = trimmed(raw);
-        if (l.empty()) continue;
+        if (l.substr(0, 3) == "```") fenced = !fenced;
+        if (l.empty() || fenced) continue;
         if (first.empty()) first = l;
         if (l.substr(0, 2) == "//") continue;
         if (l.substr(0, 10) == "$CATEGORY:" || l.substr(0, 2) == "::") ++gift;

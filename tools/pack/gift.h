@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Question packs in Moodle's GIFT format, its multiple-choice questions:
 //   $CATEGORY: Science
 //

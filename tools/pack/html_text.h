@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Text written as HTML, as GIFT's [html] questions and Open Trivia DB's texts
 // are, made plain with libxml2's HTML parser.
 #pragma once

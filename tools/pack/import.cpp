@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/import.h"
 
 #include <algorithm>
@@ -46,6 +48,7 @@ void pack_builder::add(const std::string& key, const imported_text& name, const 
     auto first = std::find_if(found.begin(), found.end(), [](const problem& f) { return !f.warning; });
     if (first != found.end()) {
         problems.push_back(skipped(first->line, first->column, first->why, first->text));
+        problems.back().group = first->group;  // a script is told once a file
         return;
     }
     problems.insert(problems.end(), found.begin(), found.end());

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What the importers share: their questions gathered into stages.
 #pragma once
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A small JSON reader, for files nobody vouches for: depth and size are bounded.
 #pragma once
 #include <string>

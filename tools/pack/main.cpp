@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // marvolan-pack: makes the game's question file from its source or from the
 // formats quiz authors use, checks it, previews it, plays it and writes it
 // back out.
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
 #include "gfx/resources.h"
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
@@ -25,6 +28,7 @@
 #include "tools/pack/check.h"
 #include "tools/pack/findings.h"
 #include "tools/pack/formats.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/output.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/preview.h"
@@ -55,6 +59,7 @@ struct input {
     std::vector<problem> problems;
     std::string notes;  // said before the findings
     std::string shape;  // what the reader found of the file's layout
+    int made_plain = 0;  // characters transliterated
 };
 
 // The game's screen, drawn nowhere: the layout is checked on it.
@@ -105,6 +110,7 @@ std::string summary(const std::string& file, const input& in) {
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
     if (in.f != &marvolan_format && in.f != &qse_format) s += "; " + skipped_summary(in.problems);
+    if (in.made_plain > 0) s += "; " + counted(in.made_plain, "character") + " made plain";
     if (!in.shape.empty()) s += "; read as " + in.shape;
     return s;
 }
@@ -137,7 +143,7 @@ int prepare(const reading& r, input& in) {
         if (r.from.empty()) {
             bool by_content = false;
             in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && in.f->read)
+            if (by_content && (in.f->read || in.f == &qse_format))
                 in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
                            ", by its content (--from names the format)\n";
         }
@@ -146,7 +152,11 @@ int prepare(const reading& r, input& in) {
         o.encoding = r.encoding;
         o.sheet = r.sheet;
         o.name = base_name(r.input);
-        read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        if (in.f != &qse_format)
+            read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
+        else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
+            return cannot("a question file is read from a file, not from standard input");
+        in.made_plain = fold_text_findings(in.problems);
     }
     offscreen screen_for_layout;
     bool imported = in.f != &marvolan_format && in.f != &qse_format;
@@ -314,6 +324,7 @@ std::string description() {
 int main(int argc, char** argv) {
     CLI::App app(description(), "marvolan-pack");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("marvolan-pack ") + (version + std::strlen("Version ")) + "\n" + licence);
     app.failure_message(CLI::FailureMessage::help);
 
     reading r;
@@ -377,6 +388,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "marvolan-pack: %s\n", e.what());

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Multiple choice in Markdown, as study repositories write it: a question
 // (a heading, or a paragraph under one) followed by a task list ("- [x]
 // right", "- [ ] wrong"), or by lettered choices ("A) ...", "- B. ...") and an
@@ -244,10 +246,12 @@ void read_markdown(std::string_view bytes, const import_options& o, pack& out, s
 
 // Task lists, or lettered choices with answer lines and the marks of Markdown about them.
 int looks_like_markdown(std::string_view bytes) {
-    int boxes = 0, answers = 0, marks = 0;
+    int boxes = 0, answers = 0, marks = 0, markdown = 0;
     for (std::string_view raw : split_lines(bytes)) {
         std::string_view l = trimmed(raw), text;
         if (l.empty()) continue;
+        // Fenced code and headings below the first level: no other format read writes them.
+        if (l.substr(0, 3) == "```" || l.substr(0, 3) == "## " || l.substr(0, 4) == "### ") ++markdown;
         bool marker;
         std::string_view item = without_marker(l, marker);
         if (marker && checkbox(item, text) >= 0) ++boxes;
@@ -261,7 +265,8 @@ int looks_like_markdown(std::string_view bytes) {
         if (char c = answer_letter(p, false); c && c != '?') ++answers;
     }
     if (boxes >= 2) return 80;
-    return answers > 0 && marks > 0 ? 75 : 0;
+    if (answers > 0 && marks > 0) return 75;
+    return markdown > 0 ? 45 : 0;
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Markup an author wrote for another program, left in a text after reading:
 // LaTeX (\( \frac{1}{2} \), $x^{2}$) and HTML (<b>, &nbsp;), which the game
 // would show as written.

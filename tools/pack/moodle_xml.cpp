@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Moodle XML, as Moodle exports a question bank: <quiz> of <question>s; a
 // category question starts a stage, multiple choice questions of one right
 // answer are read, other types are skipped one by one.

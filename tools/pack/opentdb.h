@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Question packs from the Open Trivia Database: its API's response
 // {"response_code":0,"results":[...]} or a bare array of its results, in any
 // of its encodings (HTML character references, url3986, urlLegacy, base64).

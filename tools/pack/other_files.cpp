@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Files authors mistake for packs, told by their content so that each is one
 // clear error rather than pages of them.
 #include <algorithm>

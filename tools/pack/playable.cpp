@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/playable.h"
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 
 #include "quiz/question_bank.h"
 #include "tools/pack/check.h"
+#include "tools/pack/give_aways.h"
 
 std::size_t question_count(const pack& p) {
     std::size_t n = 0;
@@ -132,6 +135,7 @@ void examine(bool imported, pack& p, const take_options& o, std::vector<problem>
     keep_playable(p, o, problems);
     check_stages(p, problems);
     check_duplicates(p, problems);
+    check_give_aways(p, problems);
 }
 
 std::string skipped_summary(const std::vector<problem>& problems) {
@@ -139,8 +143,10 @@ std::string skipped_summary(const std::vector<problem>& problems) {
     int skipped_count = 0;
     for (const problem& pr : problems)
         if (pr.skipped) {
-            ++by_reason[static_cast<int>(pr.why)];
-            ++skipped_count;
+            // A finding told once a file stands for its count of questions.
+            int n = pr.count > 0 ? pr.count : 1;
+            by_reason[static_cast<int>(pr.why)] += n;
+            skipped_count += n;
         }
     if (skipped_count == 0) return "none skipped";
     std::string out = std::to_string(skipped_count) + " skipped: ";

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // An imported pack made playable: what cannot be played is left out, and
 // stages are cut to what the game loads.
 #pragma once

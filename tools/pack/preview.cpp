@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/preview.h"
 
 #include <algorithm>
@@ -6,10 +8,10 @@
 #include <fstream>
 
 #include "gfx/win.h"
-#include "platform/font.h"
 #include "platform/headless/headless.h"
 #include "quiz/game_state.h"
 #include "quiz/stage.h"
+#include "tools/pack/game_text.h"
 #include "tools/pack/output.h"
 
 std::string picture_name(int n) {
@@ -22,20 +24,23 @@ namespace {
 
 std::string html(const std::string& s) {
     std::string out;
-    for (char c : s) {
+    for (std::size_t at = 0; at < s.size();) {
+        std::size_t from = at;
+        long c = next_code_point(s, at);
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         default:
-            // Bytes the fonts cannot draw are shown by their value.
-            if (!drawable(static_cast<unsigned char>(c))) {
-                char code[16];
-                std::snprintf(code, sizeof code, "&lt;%02X&gt;", static_cast<unsigned char>(c));
+            // What the fonts cannot draw is shown by its value.
+            if (!game_character(c)) {
+                char code[32];
+                if (c < 0x80) std::snprintf(code, sizeof code, "&lt;%02X&gt;", static_cast<unsigned char>(s[from]));
+                else std::snprintf(code, sizeof code, "&lt;U+%04lX&gt;", static_cast<unsigned long>(c));
                 out += code;
             } else {
-                out += c;
+                out += s.substr(from, at - from);
             }
         }
     }
@@ -107,10 +112,10 @@ bool write_preview(const pack& p, const std::string& source_name, const std::vec
         for (const block& b : st.blocks) {
             std::string name = picture_name(++n);
             auto text = [&](std::size_t i) { return i < b.lines.size() ? b.lines[i].text.c_str() : ""; };
-            // The turn: the questions left, the question, the answers.
+            // The turn: the questions left, the question, the answers, in the game's bytes.
             s.win_qs_remaining->display(q_count);
-            s.win_q->display(text(0), 0);
-            for (std::size_t a = 0; a < 4; ++a) s.win_ans[a]->display(text(a + 1), 0);
+            s.win_q->display(game_bytes(text(0)).c_str(), 0);
+            for (std::size_t a = 0; a < 4; ++a) s.win_ans[a]->display(game_bytes(text(a + 1)).c_str(), 0);
             std::string target = dir + "/" + name, beside = name_beside(target);
             if (!beside.empty()) drawn.push_back({beside, target});
             if (beside.empty() || !headless::screenshot(beside)) {

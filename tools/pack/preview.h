@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Pictures of every question as its turn shows it, and a contact sheet.
 #pragma once
 #include <string>

@@ -1,15 +1,18 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/qse.h"
 
 #include <cstring>
 
 #include "quiz/open_text.h"
 #include "quiz/text_stream.h"
+#include "tools/pack/game_text.h"
 
 namespace {
 
 void add_line(std::string& out, const std::string& text) {
     char buffer[max_line + 1];
-    std::strncpy(buffer, text.c_str(), max_line);
+    std::strncpy(buffer, game_bytes(text).c_str(), max_line);
     buffer[max_line] = '\0';
     close_text(buffer);
     out += buffer;
@@ -53,7 +56,7 @@ bool read_qse(const char* path, pack& out, std::vector<problem>& notes) {
             out.stages.push_back({});
             in_stage = true;
         }
-        std::string text = buffer;
+        std::string text = utf8_of_game_bytes(buffer);
         if (b.lines.empty() && text.compare(0, 4, "----") == 0) {
             stage& s = out.stages.back();
             s.name = text.substr(4);
@@ -72,4 +75,23 @@ bool read_qse(const char* path, pack& out, std::vector<problem>& notes) {
         notes.push_back({number, true, "the file ends inside a stage, without its separator line"});
     }
     return true;
+}
+
+int looks_like_qse(std::string_view bytes) {
+    // Its lines end in CR LF, and some line read as the game reads it closes a stage.
+    std::size_t at = 0;
+    for (int n = 0; n < 2000 && at < bytes.size(); ++n) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) break;
+        std::string_view line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (line.empty() || line.back() != '\r' || line.size() > max_line + 1) return 0;
+        char buffer[max_line + 1];
+        line.remove_suffix(1);
+        line.copy(buffer, line.size());
+        buffer[line.size()] = '\0';
+        open_text(buffer);
+        if (std::strncmp(buffer, "---- ", 5) == 0) return 100;
+    }
+    return 0;
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // QTI 1.2, as learning-management systems export quizzes and banks:
 // <questestinterop> of <item>s, each a <response_lid> of labelled choices
 // and <respcondition>s that give marks (<setvar>) to the right ones. A

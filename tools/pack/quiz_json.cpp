@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Quiz JSON as quiz apps and study repositories keep it: arrays of question
 // objects in many spellings, bare or under a key ("questions", "quiz", a
 // category's name), the answer as an index, a letter, a text or a flag on
@@ -201,11 +203,23 @@ void read_quiz_json(std::string_view bytes, const import_options& o, pack& out, 
     answer_reading ar;
     for (const located& l : questions) {
         found_key a = find(*l.q, answer_keys), opts = find(*l.q, option_keys);
-        if (!a.v || a.v->kind != value::number || !opts.v) continue;
+        if (!a.v || !opts.v || opts.v->kind != value::array) continue;
+        // A number, or digits in a string that are none of the options' texts.
+        double n = a.v->n;
+        if (a.v->kind == value::string) {
+            const std::string& s = a.v->s;
+            bool digits = !s.empty() && s.size() < 4 &&
+                          std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+            bool option = std::any_of(opts.v->items.begin(), opts.v->items.end(),
+                                      [&](const value& o) { return is_text(&o) && text_of(o) == s; });
+            if (!digits || option) continue;
+            n = std::atof(s.c_str());
+        } else if (a.v->kind != value::number) {
+            continue;
+        }
         ++ar.numbers;
-        ar.zeros += a.v->n == 0;
-        std::size_t n = opts.v->kind == value::array ? opts.v->items.size() : opts.v->members.size();
-        ar.at_count += a.v->n == static_cast<double>(n);
+        ar.zeros += n == 0;
+        ar.at_count += n == static_cast<double>(opts.v->items.size());
     }
     ar.from_one = ar.zeros == 0 && (ar.at_count > 0 || ar.numbers >= 8);
 

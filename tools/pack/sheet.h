@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Questions from the rows of a sheet, as a CSV file or a workbook gives
 // them. A header row names the columns, in any order and case, with what
 // quiz templates add to a name aside ("Question - max 120 characters",

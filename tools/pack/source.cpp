@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/source.h"
 
 #include <algorithm>
@@ -38,7 +40,7 @@ void make_drawable(source_line& l, const char* what, std::vector<problem>& probl
     for (std::size_t at = 0; at < l.text.size();) {
         long c = next_code_point(l.text, at);
         ++column;
-        if (c >= first_glyph && c <= last_glyph) continue;
+        if (game_character(c)) continue;
         if (std::none_of(changed.begin(), changed.end(), [&](const auto& seen) { return seen.first == c; }))
             changed.push_back({c, column});
     }

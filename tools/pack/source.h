@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The question pack's source: stage titles and five-line question blocks.
 #pragma once
 #include <string>
@@ -49,6 +51,8 @@ struct problem {
     int column = 0;
     reason why = reason::none;  // an error that keeps a question from being played
     bool skipped = false;       // a warning that a question was left out, for `why`
+    std::string group = {};     // of a finding told once a file (see fold_text_findings)
+    int count = 0;              // what it counts: characters made plain, questions left out
 };
 
 // The warning that a question was left out.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Trivia sets in plain text, as open trivia collections keep them:
 //   #Q Which planet is known as the Red Planet?
 //   ^ Mars

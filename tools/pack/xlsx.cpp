@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Excel workbooks (.xlsx), as quiz services give out their templates: a ZIP
 // archive (read with minizip from memory) of XML parts (read with libxml2).
 // The first sheet, or the one --sheet names, is read as rows of a sheet.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // An XML file read with libxml2 for the readers of XML formats: no network,
 // no external entities, and what it says about a malformed file as a problem.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/sprites/bmp4.h"
 
 #include "gfx/palette_table.h"

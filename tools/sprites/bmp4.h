@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The game's sprite file: a 4-bit Windows BMP of 50 x 50 pixels, 1518 bytes.
 #pragma once
 #include <string>

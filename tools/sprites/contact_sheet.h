@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // One PNG showing every sprite on black, for looking the artwork over.
 #pragma once
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Sprite sources: a shared legend and one 50 x 50 text grid a sprite.
 #pragma once
 #include <array>

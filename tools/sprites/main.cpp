@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Compiles the sprite grids into the game's sprite files and a contact sheet:
 //   marvolan-sprites LEGEND OUT_DIR SHEET.png GRID.txt...
 // Every grid is read and checked before any file is written.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Compiles tune sources into the game's tone files:
 //   marvolan-tunes OUT_DIR NAME.no1.txt...   writes OUT_DIR/NAME.no1
 // Every source is read and checked before any file is written.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Note names of the tune sources: C5, F#4, Bb3 ... in equal temperament, A4 = 440 Hz.
 #pragma once
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A tune source: notes and rests, one clock tick a step, compiled into a tone file.
 //   C5 E5 G5     a note a step: letter, optional # or b, octave 0 to 8
 //   -            a silent step

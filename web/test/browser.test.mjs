@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Plays the browser build in Debian's Chromium on a desktop: the logo, the
 // canvas filling any window, the menu with keys and mouse, one question of a
 // game, the initials of a high score, and the score table again after a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The back-end conformance suite (tests/conformance/backend_conformance.h)
 // on the browser back end: GoogleTest compiled to WebAssembly on the page's
 // own script and markup, its input arriving as the page's DOM events.

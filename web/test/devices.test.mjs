@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The page on a phone held upright and on its side, a tablet and a small
 // desktop window, in Debian's Chromium: the game in the largest 4:3 box the
 // controls leave, sharp in device pixels, the controls large enough to touch

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // What the browser tests share: the built page and its server, Chromium's
 // options, and readers of the game's frame at places the layout fixes.
 import assert from 'node:assert/strict';

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Figures of the browser build, printed, never asserted: what a visit
 // downloads (each file as it is and compressed), the time from navigation to
 // the first frame, and the CPU the game costs side by side with a bare page

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // The browser build as players use it away from a desktop, in Debian's
 // Chromium: a whole game by taps on a phone-sized touch screen (its
 // initials typed on the device's keyboard), the clock standing still while

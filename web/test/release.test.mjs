@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A new release of the page, deployed as a real one is: files dated days
 // back, served by `python3 -m http.server` (the README's way), which lets the
 // browser cache them by their age. The page must never run one release's

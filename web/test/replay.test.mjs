@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Stored replays played in Chromium by the headless runner compiled to
 // WebAssembly with the browser build's compiler and flags: the same script
 // on the same clock and seed must give the outcome stored beside it, line

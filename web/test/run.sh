@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
 # Builds the browser version (preset "web": build-web/web, with its native data
 # tools from the native build in build) and plays it in Debian's Chromium.
 #   web/test/run.sh                          build, then test

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // A static file server on the loopback address, for the browser test.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// Texts as the checks compare them: words, answers, numbers.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// An answer as a player reads it: case and spacing aside.
+std::string normal_form(const std::string& s);
+
+// The first `shown` characters of `s`, quoted, with "..." when there are more.
+std::string quoted_start(const std::string& s, std::size_t shown);
+// A text shown in a message, cut to 30 characters.
+std::string quoted(const std::string& s);
+
+// The words of a text as a player reads them: letters and digits (and bytes
+// past ASCII, letters of other alphabets), lower case, in order.
+std::vector<std::string> word_sequence(const std::string& s);
+// The same, each once, sorted.
+std::vector<std::string> words_of(const std::string& s);
+
+// A word by its first five letters, a plural 's' aside, so that "heart" and
+// "hearts", "dart" and "darts", "capital" and "capitals" are one.
+std::string stem(const std::string& w);
+
+// Whether a word that `with_it` of a pack's `questions` questions have says
+// little of what a question is about, whatever the language: "the", "de"
+// or "az" are in many questions, "Mozart" in few.
+bool says_little(int with_it, std::size_t questions);
+
+// An answer of numbers only: "1945", "Four", "One hundred and two".
+bool is_number(const std::string& answer);
