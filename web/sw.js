@@ -11,7 +11,7 @@
 const release = 'dev';  // the build writes the release's key here
 const cache_name = 'marvolan-' + release;
 const release_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js'];
-const files = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+const files = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'copyright.txt'];
 const fresh = (url) => new Request(url, { cache: 'reload' });
 
 self.addEventListener('install', (e) => {
