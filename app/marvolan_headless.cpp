@@ -1,22 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Marvolan developers
 // SPDX-License-Identifier: MIT
 // marvolan-headless: the program on the headless back end, driven by a script.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
+#include "platform/os.h"
 #include "shell/entry.h"
 #include "base/strings.h"
 
@@ -66,37 +61,42 @@ long long number(const char* option, const char* text) {
     return v;
 }
 
-std::string own_directory() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
+std::string own_directory() { return dos::directory_of(os::own_executable()); }
 
 // The program changes into its own directory, so every file named on the
 // command line or in the script is fixed to where the runner was started.
-std::string from_start(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    return ec ? path : abs.string();
-}
+std::string from_start(const std::string& path) { return os::absolute(path); }
 
 // A program directory that cannot be entered would leave the program in the
 // current one, reading whatever files are there.
 void check_directory(const std::string& dir) {
-    struct stat st;
-    const char* why = nullptr;
-    if (::stat(dir.c_str(), &st) != 0) why = std::strerror(errno);
-    else if (!S_ISDIR(st.st_mode)) why = "not a directory";
-    else if (::access(dir.c_str(), X_OK) != 0) why = std::strerror(errno);
-    if (why) {
-        std::fprintf(stderr, "marvolan-headless: --dir %s: %s\n", dir.c_str(), why);
+    if (int e = os::enterable_directory(dir)) {
+        std::fprintf(stderr, "marvolan-headless: --dir %s: %s\n", dir.c_str(),
+                     e == ENOTDIR ? "not a directory" : std::strerror(e));
         std::exit(2);
     }
 }
 
+bool read_whole(const char* path, std::string& text) {
+    std::FILE* f = os::open_file(path, "rb");
+    if (!f) return false;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** raw_argv) {
+    os::binary_standard_streams();
+    std::vector<std::string> arguments = os::arguments(argc, raw_argv);
+    std::vector<char*> argv_storage;
+    for (std::string& a : arguments) argv_storage.push_back(a.data());
+    argc = static_cast<int>(argv_storage.size());
+    char** argv = argv_storage.data();
     headless::options o;
     o.dir = own_directory();
     o.keep_speaker_changes = false;
@@ -118,12 +118,10 @@ int main(int argc, char** argv) {
             check_directory(o.dir);
         } else if (a == "--script") {
             const char* path = value();
-            std::ifstream in(path, std::ios::binary);
-            if (!in) usage((std::string("cannot read ") + path).c_str());
-            std::stringstream text;
-            text << in.rdbuf();
+            std::string text;
+            if (!read_whole(path, text)) usage((std::string("cannot read ") + path).c_str());
             std::string error;
-            if (!headless::parse_script(text.str(), o.script, error)) {
+            if (!headless::parse_script(text, o.script, error)) {
                 std::fprintf(stderr, "marvolan-headless: %s: %s\n", path, error.c_str());
                 return 2;
             }

@@ -2,21 +2,22 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dos.h"
 
-#include <unistd.h>
-
 #include "platform/backend.h"
+#include "platform/os.h"
 
 namespace dos {
 
 std::string program_path(const char* argv0) { return platform::current().program_path(argv0); }
 
 std::string directory_of(const std::string& path) {
-    std::string::size_type slash = path.find_last_of('/');
-    if (slash == std::string::npos) return "";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+    std::string::size_type slash = path.size();
+    while (slash > 0 && !os::is_separator(path[slash - 1])) --slash;
+    if (slash == 0) return "";
+    // The root keeps its separator ("/", "C:\\").
+    if (slash == 1 || (slash == 3 && path[1] == ':')) return path.substr(0, slash);
+    return path.substr(0, slash - 1);
 }
 
-bool chdir(const std::string& dir) { return !dir.empty() && ::chdir(dir.c_str()) == 0; }
+bool chdir(const std::string& dir) { return !dir.empty() && os::change_directory(dir); }
 
 }  // namespace dos

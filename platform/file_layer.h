@@ -3,8 +3,9 @@
 // The files the game keeps for its players (the score table): a lock beside
 // the file taken with a bounded wait, a file replaced whole keeping its group
 // and mode, the leftovers of replacements cut short, the player's own folder.
-// One set of free functions; file_layer_posix.cpp is the POSIX side. Errors
-// are errno values or the layer's own below, and reason() words them.
+// One set of free functions; file_layer_posix.cpp is the POSIX side,
+// file_layer_windows.cpp the Windows one. Errors are errno values or the
+// layer's own below, and reason() words them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,8 +20,9 @@ constexpr int not_own_folder = -3;  // a folder, or a link to one, that is not t
 // The words for an error, as the one line on standard error gives them.
 const char* reason(int error);
 
-// The player's home folder; "" when there is none.
-std::string home_folder();
+// The folder of the player's own files: $XDG_DATA_HOME/marvolan, by default
+// ~/.local/share/marvolan, on POSIX; %APPDATA%\Marvolan on Windows.
+std::string player_folder();
 
 // `path` made absolute against the current directory.
 std::string absolute(const std::string& path);

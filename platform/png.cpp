@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/os.h"
+
 namespace png {
 namespace {
 
@@ -42,7 +44,7 @@ bool write_file(const std::string& path, int width, int height, int depth, int c
     z.resize(size);
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(os::open_file(path, "wb"), std::fclose);
     if (!f) return false;
     return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size();
 }
@@ -95,7 +97,7 @@ bool write_indexed(const std::string& path, const std::uint8_t* indices, int wid
 }
 
 bool read_rgb(const std::string& path, std::vector<std::uint8_t>& rgb, int& width, int& height) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(os::open_file(path, "rb"), std::fclose);
     if (!f) return false;
     std::vector<std::uint8_t> file;
     std::uint8_t buf[65536];

@@ -2,14 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/backend.h"
+#include "platform/os.h"
 
 namespace rt {
 namespace {
@@ -31,15 +29,11 @@ void setcbrk(int) {}
 
 unsigned stackavail() {
     // Distance from here to the bottom of the stack limit, roughly.
-    rlimit rl{};
-    if (getrlimit(RLIMIT_STACK, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) return 64000;
-    return static_cast<unsigned>(rl.rlim_cur > 0xFFFFFFFFu ? 0xFFFFFFFFu : rl.rlim_cur);
+    unsigned long limit = os::stack_limit();
+    return static_cast<unsigned>(limit > 0xFFFFFFFFu ? 0xFFFFFFFFu : limit);
 }
 
-unsigned long farcoreleft() {
-    long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    return pages > 0 && size > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(size) : 0;
-}
+unsigned long farcoreleft() { return os::free_memory(); }
 
 void abort() {
     std::fputs("Abnormal program termination\n", stderr);

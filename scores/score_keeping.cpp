@@ -28,13 +28,6 @@ struct table_in_memory {
 };
 table_in_memory memory;
 
-std::string player_data_directory() {
-    // A relative XDG_DATA_HOME is to be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : file_layer::home_folder() + "/.local/share";
-    return base + "/marvolan";
-}
-
 // A copy saving at the same moment is done within the first try, which does
 // not move the clock; a lock held longer is another process's, tried for
 // about three seconds of ticks more, each tick for a while in real time too,
@@ -80,7 +73,7 @@ int wait_for_lock(file_layer::lock& lock) {
 
 score_place find_score_place() {
     if (!file_layer::exists(installed_marker) && file_layer::may_write_folder(".")) return {stock_table, ""};
-    return {player_data_directory() + "/" + stock_table, stock_table};
+    return {file_layer::player_folder() + "/" + stock_table, stock_table};
 }
 
 void current_score_table(score_record table[num_scores]) {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "platform/display.h"
 #include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/os.h"
 #include "platform/png.h"
 
 namespace headless {
@@ -145,7 +145,7 @@ backend::backend(options o) : opts(std::move(o)) {
     std::stable_sort(opts.script.begin(), opts.script.end(),
                      [](const event& a, const event& b) { return a.tick < b.tick; });
     if (!opts.speaker_log.empty()) {
-        speaker_file = std::fopen(opts.speaker_log.c_str(), "w");
+        speaker_file = os::open_file(opts.speaker_log, "wb");
         if (!speaker_file)
             std::fprintf(stderr, "marvolan-headless: cannot write %s\n", opts.speaker_log.c_str());
         else
@@ -254,11 +254,12 @@ void backend::speaker(int hz) {
 std::int64_t backend::time_of_day() { return opts.time_of_day + now * 10 / 182; }
 
 std::string backend::program_path(const char* argv0) {
-    std::filesystem::path dir = opts.dir.empty() ? std::filesystem::current_path() : std::filesystem::path(opts.dir);
-    std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(dir, ec);
-    std::string name = std::filesystem::path(argv0 ? argv0 : "marvolan").filename().string();
-    return ((ec ? dir : abs) / name).string();
+    std::string dir = opts.dir.empty() ? os::current_directory() : os::absolute(opts.dir);
+    std::string name = argv0 && *argv0 ? argv0 : "marvolan";
+    std::size_t base = name.size();
+    while (base > 0 && !os::is_separator(name[base - 1])) --base;
+    name.erase(0, base);
+    return dir.empty() || os::is_separator(dir.back()) ? dir + name : dir + "/" + name;
 }
 
 void backend::finish(int) {

@@ -4,29 +4,14 @@
 // (ALSA, libwayland, Mesa) write their findings to standard error. That
 // stream is the game's own, for its messages; this keeps it so.
 #pragma once
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include "platform/os.h"
 
 namespace sdl {
 
 struct quiet_stderr {
-    int saved = -1;
-    quiet_stderr() {
-        std::fflush(stderr);
-        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) return;
-        saved = dup(STDERR_FILENO);
-        if (saved >= 0) dup2(null, STDERR_FILENO);
-        close(null);
-    }
-    ~quiet_stderr() {
-        if (saved < 0) return;
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
+    int saved = os::silence_stderr();
+    quiet_stderr() = default;
+    ~quiet_stderr() { os::restore_stderr(saved); }
     quiet_stderr(const quiet_stderr&) = delete;
     quiet_stderr& operator=(const quiet_stderr&) = delete;
 };

@@ -3,19 +3,18 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <thread>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/os.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_stats.h"
@@ -179,11 +178,9 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
             // The kernel lets a poll wake up to a thousandth of its timeout
             // late: a long one stops short and ends with a short one.
             if (left > long_poll_us) left = std::min(left - long_poll_us / 10, std::int64_t{2000000});
-            pollfd p{screen.x_fd, POLLIN, 0};
-            timespec t{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000 * 1000)};
             // Watched and silent is as good as drained: the polls of the
             // game's input that follow need not ask the display again.
-            if (ppoll(&p, 1, &t, nullptr) == 0 && pads.empty()) last_drain_us = now_us();
+            if (!os::wait_readable(screen.x_fd, left) && pads.empty()) last_drain_us = now_us();
             else x_touched = true;
         } else if (screen.window && left > final_sleep_us) {
             // Wake a little early and finish with one short plain sleep.
@@ -351,12 +348,8 @@ std::int64_t backend::time_of_day() { return static_cast<std::int64_t>(std::time
 bool backend::mouse_attached() { return has_mouse; }
 
 std::string backend::program_path(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) return exe.string();
-    std::string name = argv0 ? argv0 : "marvolan";
-    std::filesystem::path abs = std::filesystem::absolute(name, ec);
-    return ec ? name : abs.string();
+    std::string exe = os::own_executable();
+    return exe.empty() ? os::absolute(argv0 ? argv0 : "marvolan") : exe;
 }
 
 }  // namespace sdl

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/os.h"
 
 namespace sdl {
 
@@ -77,7 +78,7 @@ void write_stats() {
     recorder& rec = r();
     if (!stats_on() || rec.written) return;
     rec.written = true;
-    std::FILE* f = std::fopen(rec.file, "w");
+    std::FILE* f = os::open_file(rec.file, "w");
     if (!f) return;
     // present WALL_US CONVERT_AND_UPLOAD_US WHOLE_PRESENT_US
     for (const present_record& p : rec.presents)

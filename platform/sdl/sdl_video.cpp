@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "platform/display.h"
+#include "platform/os.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_stats.h"
 
@@ -22,7 +22,7 @@ namespace sdl {
 namespace {
 
 bool user_chose_driver() {
-    const char* d = std::getenv("SDL_VIDEODRIVER");
+    const char* d = SDL_getenv("SDL_VIDEODRIVER");
     return d && *d;
 }
 
@@ -37,8 +37,18 @@ int on_x_io_error(struct _XDisplay*) {
 
 void* xlib() {
     // SDL loaded Xlib already; the handle stays open as long as the program.
-    static void* handle = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    static void* handle = os::open_library("libX11.so.6");
     return handle;
+}
+
+// The window's X display, where SDL was built with X.
+struct _XDisplay* x_display(const SDL_SysWMinfo& info) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    return info.info.x11.display;
+#else
+    (void)info;
+    return nullptr;
+#endif
 }
 
 bool on_x() {
@@ -49,7 +59,7 @@ bool on_x() {
 void watch_x_connection() {
     if (!on_x() || !xlib()) return;
     using handler_t = int (*)(struct _XDisplay*);
-    if (auto set = reinterpret_cast<handler_t (*)(handler_t)>(dlsym(xlib(), "XSetIOErrorHandler"))) set(on_x_io_error);
+    if (auto set = reinterpret_cast<handler_t (*)(handler_t)>(os::library_symbol(xlib(), "XSetIOErrorHandler"))) set(on_x_io_error);
 }
 
 // Whether a window manager that follows the freedesktop.org rules (the ones
@@ -60,14 +70,15 @@ bool window_manager_running(SDL_Window* w) {
     SDL_VERSION(&info.version);
     if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
     using display_t = struct _XDisplay;
-    auto intern = reinterpret_cast<unsigned long (*)(display_t*, const char*, int)>(dlsym(xlib(), "XInternAtom"));
-    auto root_of = reinterpret_cast<unsigned long (*)(display_t*)>(dlsym(xlib(), "XDefaultRootWindow"));
+    auto intern = reinterpret_cast<unsigned long (*)(display_t*, const char*, int)>(os::library_symbol(xlib(), "XInternAtom"));
+    auto root_of = reinterpret_cast<unsigned long (*)(display_t*)>(os::library_symbol(xlib(), "XDefaultRootWindow"));
     auto get = reinterpret_cast<int (*)(display_t*, unsigned long, unsigned long, long, long, int, unsigned long,
                                         unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**)>(
-        dlsym(xlib(), "XGetWindowProperty"));
-    auto release = reinterpret_cast<int (*)(void*)>(dlsym(xlib(), "XFree"));
+        os::library_symbol(xlib(), "XGetWindowProperty"));
+    auto release = reinterpret_cast<int (*)(void*)>(os::library_symbol(xlib(), "XFree"));
     if (!intern || !root_of || !get || !release) return true;
-    display_t* d = info.info.x11.display;
+    display_t* d = x_display(info);
+    if (!d) return true;
     unsigned long check = intern(d, "_NET_SUPPORTING_WM_CHECK", 1);
     if (!check) return false;
     unsigned long type = 0, n = 0, after = 0;
@@ -84,15 +95,15 @@ int x_connection(SDL_Window* w) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    auto number = reinterpret_cast<int (*)(struct _XDisplay*)>(dlsym(xlib(), "XConnectionNumber"));
-    return number ? number(info.info.x11.display) : -1;
+    auto number = reinterpret_cast<int (*)(struct _XDisplay*)>(os::library_symbol(xlib(), "XConnectionNumber"));
+    return number && x_display(info) ? number(x_display(info)) : -1;
 }
 
 void* x_display_of(SDL_Window* w) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!on_x() || !xlib() || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return info.info.x11.display;
+    return x_display(info);
 }
 
 // Why no real display could be had: what SDL's display drivers say, and the
@@ -139,9 +150,9 @@ bool drawn_by_cpu(SDL_Renderer* r) {
 bool gl_may_be_hardware() {
     if (!on_x() || !xlib()) return true;
     using display_t = struct _XDisplay;
-    auto open = reinterpret_cast<display_t* (*)(const char*)>(dlsym(xlib(), "XOpenDisplay"));
-    auto query = reinterpret_cast<int (*)(display_t*, const char*, int*, int*, int*)>(dlsym(xlib(), "XQueryExtension"));
-    auto close = reinterpret_cast<int (*)(display_t*)>(dlsym(xlib(), "XCloseDisplay"));
+    auto open = reinterpret_cast<display_t* (*)(const char*)>(os::library_symbol(xlib(), "XOpenDisplay"));
+    auto query = reinterpret_cast<int (*)(display_t*, const char*, int*, int*, int*)>(os::library_symbol(xlib(), "XQueryExtension"));
+    auto close = reinterpret_cast<int (*)(display_t*)>(os::library_symbol(xlib(), "XCloseDisplay"));
     bool hardware = true;
     if (open && query && close)
         if (display_t* d = open(nullptr)) {
@@ -157,7 +168,7 @@ bool gl_may_be_hardware() {
 // The renderer the user named, or GL when a graphics card may draw it; null
 // when the window's own surface serves better.
 SDL_Renderer* make_renderer(SDL_Window* w, bool try_gl) {
-    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
     bool named = chosen && *chosen;
     SDL_Renderer* r = named || try_gl ? SDL_CreateRenderer(w, -1, 0) : nullptr;
     if (r && !named && drawn_by_cpu(r)) {
@@ -319,7 +330,7 @@ void present_on_renderer(video& v, std::int64_t& uploaded_us) {
 bool x_events_waiting(const video& v) {
     if (!v.x_display || !xlib()) return true;
     using queued_t = int (*)(struct _XDisplay*, int);
-    static auto queued = reinterpret_cast<queued_t>(dlsym(xlib(), "XEventsQueued"));
+    static auto queued = reinterpret_cast<queued_t>(os::library_symbol(xlib(), "XEventsQueued"));
     const int queued_after_reading = 1;
     return !queued || queued(static_cast<struct _XDisplay*>(v.x_display), queued_after_reading) > 0;
 }
@@ -343,7 +354,7 @@ bool open_video(video& v) {
     }
     watch_x_connection();
     int s = opening_scale();
-    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
     bool try_gl = chosen && *chosen ? std::strncmp(chosen, "opengl", 6) == 0 : gl_may_be_hardware();
     // Made for GL from the start when GL is wanted, so that SDL need not
     // replace the window when it makes a GL renderer.

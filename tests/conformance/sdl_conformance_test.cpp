@@ -14,10 +14,10 @@
 
 struct drivers {
     drivers() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        unsetenv("MARVOLAN_MOUSE");
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+        SDL_setenv("MARVOLAN_MOUSE", "", 1);  // a mouse, as when it is not set
     }
 };
 

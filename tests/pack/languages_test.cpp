@@ -39,7 +39,7 @@ TEST(languages, keep_their_letters_through_the_question_file_and_back) {
         EXPECT_NE(source.find(kept), std::string::npos) << kept;
     // Made plain: the œ and the capital ẞ (warned of: they change a word),
     // typographic quotes and the narrow no-break spaces of French (not warned).
-    for (const char* plain : {"le coeur d'une pomme ?", "\u00ab Les Nymph\u00e9as \u00bb ?", "GROSS?", ",,gro\u00df\""})
+    for (const char* plain : {"le coeur d'une pomme ?", "\u00ab Les Nymph\u00e9as \u00bb ?", "GROSS?", "\"gro\u00df\""})
         EXPECT_NE(source.find(plain), std::string::npos) << plain;
     EXPECT_EQ(reported(r.err, gift), (std::vector<std::string>{"17:1: warning", "25:1: warning"})) << r.err;
     EXPECT_NE(r.err.find("'\u0153' (U+0153) is not among the game's letters and is shown as 'oe': 'c\u0153ur' becomes "

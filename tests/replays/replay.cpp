@@ -3,9 +3,13 @@
 // marvolan-replay: plays every stored script through the real headless runner
 // and compares what came out with the outcome stored beside it.
 //
-//   marvolan-replay --game DIR --replays DIR [--record] [--keep DIR] [NAME...]
+//   marvolan-replay --game DIR --replays DIR [--record] [--keep DIR]
+//                   [--runner COMMAND] [--pack PROGRAM] [NAME...]
 //
 // --keep DIR keeps each replay's frames as DIR/NAME/*.png to look at.
+// --runner COMMAND starts the runner in the copy in place of
+// ./marvolan-headless, a shell command ("wine ./marvolan-headless.exe");
+// --pack PROGRAM builds the packs in place of DIR/marvolan-pack.
 //
 // Each NAME.script runs in a fresh copy of the program's directory DIR. Lines
 // of the script that start with "#!" set the copy up before the run (the
@@ -137,8 +141,13 @@ struct replay_error {
 };
 
 // Runs one script; gives the outcome's lines.
+struct programs {
+    std::string runner = "./marvolan-headless";
+    fs::path pack;
+};
+
 std::vector<std::string> play(const fs::path& game, const fs::path& replays, const std::string& name,
-                              const fs::path& work, const fs::path& keep) {
+                              const fs::path& work, const fs::path& keep, const programs& use) {
     fs::path script = replays / (name + ".script");
     std::string text = slurp(script);
     fs::remove_all(work);
@@ -158,7 +167,7 @@ std::vector<std::string> play(const fs::path& game, const fs::path& replays, con
         if (w.size() >= 3 && w[1] == "shot") shots.push_back(w[2]);
         if (w.empty() || w[0] != "#!") continue;
         if (w.size() == 3 && w[1] == "pack") {
-            std::string cmd = quoted((game / "marvolan-pack").string()) + " build " +
+            std::string cmd = quoted(use.pack.string()) + " build " +
                               quoted((replays / w[2]).string()) + " -o " + quoted((dir / "qse").string()) +
                               " >/dev/null 2>&1";
             if (std::system(cmd.c_str()) != 0) throw replay_error{"cannot build the pack " + w[2]};
@@ -174,7 +183,7 @@ std::vector<std::string> play(const fs::path& game, const fs::path& replays, con
         }
     }
 
-    std::string cmd = "cd " + quoted(dir.string()) + " && ./marvolan-headless --script " +
+    std::string cmd = "cd " + quoted(dir.string()) + " && " + use.runner + " --script " +
                       quoted(fs::absolute(script).string()) + " --speaker-log ../speaker.log" +
                       " --shot-on-exit ../exit.png";
     for (const std::string& o : options) cmd += " " + quoted(o);
@@ -213,6 +222,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 int main(int argc, char** argv) {
     fs::path game, replays, keep;
+    programs use;
     bool record = false;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
@@ -221,9 +231,12 @@ int main(int argc, char** argv) {
         else if (a == "--replays" && i + 1 < argc) replays = argv[++i];
         else if (a == "--record") record = true;
         else if (a == "--keep" && i + 1 < argc) keep = fs::absolute(argv[++i]);
+        else if (a == "--runner" && i + 1 < argc) use.runner = argv[++i];
+        else if (a == "--pack" && i + 1 < argc) use.pack = fs::absolute(argv[++i]);
         else if (!a.empty() && a[0] != '-') names.push_back(a);
         else {
-            std::fprintf(stderr, "usage: marvolan-replay --game DIR --replays DIR [--record] [--keep DIR] [NAME...]\n");
+            std::fprintf(stderr, "usage: marvolan-replay --game DIR --replays DIR [--record] [--keep DIR]\n"
+                                 "         [--runner COMMAND] [--pack PROGRAM] [NAME...]\n");
             return 2;
         }
     }
@@ -233,6 +246,7 @@ int main(int argc, char** argv) {
     }
     game = fs::absolute(game);
     replays = fs::absolute(replays);
+    if (use.pack.empty()) use.pack = game / "marvolan-pack";
     if (names.empty()) {
         for (const fs::directory_entry& e : fs::directory_iterator(replays))
             if (e.path().extension() == ".script") names.push_back(e.path().stem().string());
@@ -245,7 +259,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : names) {
         std::vector<std::string> got;
         try {
-            got = play(game, replays, name, work, keep);
+            got = play(game, replays, name, work, keep, use);
         } catch (const replay_error& e) {
             std::printf("%s: %s\n", name.c_str(), e.why.c_str());
             ++failed;

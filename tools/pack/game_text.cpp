@@ -163,6 +163,9 @@ std::string plain_form(std::string_view utf8) {
     icu::Transliterator* t = to_plain();
     if (ascii(utf8) || !t) return std::string(utf8);
     icu::UnicodeString s = unicode(utf8);
+    // German low quotes open a quotation: '"' and '\'', not Latin-ASCII's ",,".
+    s.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0x201E)), icu::UnicodeString(static_cast<UChar32>(0x201C)));
+    s.findAndReplace(icu::UnicodeString(static_cast<UChar32>(0x201A)), icu::UnicodeString(static_cast<UChar32>(0x2018)));
     t->transliterate(s);
     std::string out;
     s.toUTF8String(out);

@@ -26,6 +26,7 @@
 #include "platform/headless/headless.h"
 #include "quiz/question_bank.h"
 #include "tools/pack/check.h"
+#include "tools/pack/encodings.h"
 #include "tools/pack/findings.h"
 #include "tools/pack/formats.h"
 #include "tools/pack/game_text.h"
@@ -139,6 +140,11 @@ int prepare(const reading& r, input& in) {
         case read_result::unreadable: return cannot("cannot read " + r.input);
         case read_result::too_large:
             return cannot(r.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
+        }
+        std::string undecodable;
+        if (!decode_marked_unicode(bytes, undecodable)) {
+            in.problems.push_back({0, false, undecodable});
+            return 0;
         }
         if (r.from.empty()) {
             bool by_content = false;

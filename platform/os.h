@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// What the operating system itself provides, with one side for POSIX
+// (os_posix.cpp) and one for Windows (os_windows.cpp); the rest of the
+// program asks here and never includes a system header. Paths are UTF-8
+// strings on both sides.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace os {
+
+// The separators of a path: '/', and on Windows '\' too.
+bool is_separator(char c);
+
+// The running program's own file, or "" when the system will not say.
+std::string own_executable();
+
+// The current directory, or "" when it is unknown.
+std::string current_directory();
+
+// `path` made absolute against the current directory (unchanged when it is
+// already, or when the current directory is unknown).
+std::string absolute(const std::string& path);
+
+// 0 when `path` is a directory that can be entered, else why not (an errno
+// value; ENOTDIR for something else).
+int enterable_directory(const std::string& path);
+
+bool change_directory(const std::string& dir);
+
+// std::fopen for a UTF-8 path.
+std::FILE* open_file(const std::string& path, const char* mode);
+
+// A regular file opened for binary reading, without waiting for a writer
+// (a FIFO); null with errno set otherwise (EINVAL for what is not a regular
+// file, EISDIR for a directory).
+std::FILE* open_regular_file(const char* name);
+
+// The command line's arguments in UTF-8, where the system hands the program
+// something else (Windows' wide command line); otherwise argv as it is.
+std::vector<std::string> arguments(int argc, char** argv);
+
+// Standard output and error written byte for byte (no CR added before LF).
+void binary_standard_streams();
+
+bool stdout_is_terminal();
+// One byte from standard input, raw when it is a terminal; 0 at its end.
+int read_key();
+
+// Whether the file descriptor `fd` has input within `us` microseconds.
+bool wait_readable(int fd, long long us);
+
+// A shared library already loaded or found by its system name, and a symbol
+// of it; null where there is none.
+void* open_library(const char* name);
+void* library_symbol(void* library, const char* name);
+
+// Standard error sent nowhere for a while: what silence_stderr gives back
+// goes to restore_stderr (-1 when nothing was changed).
+int silence_stderr();
+void restore_stderr(int saved);
+
+// For the memory report: the stack's size limit, the free physical memory.
+unsigned long stack_limit();
+unsigned long free_memory();
+
+}  // namespace os

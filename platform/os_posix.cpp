@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+#include "platform/os.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace os {
+
+bool is_separator(char c) { return c == '/'; }
+
+std::string own_executable() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
+std::string current_directory() {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::current_path(ec);
+    return ec ? std::string() : dir.string();
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.string();
+}
+
+int enterable_directory(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return ::access(path.c_str(), X_OK) != 0 ? errno : 0;
+}
+
+bool change_directory(const std::string& dir) { return ::chdir(dir.c_str()) == 0; }
+
+std::FILE* open_file(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+std::FILE* open_regular_file(const char* name) {
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) error = errno;
+    else if (!S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
+    std::FILE* f = error ? nullptr : ::fdopen(fd, "rb");
+    if (!f) {
+        if (!error) error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return f;
+}
+
+std::vector<std::string> arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+void binary_standard_streams() {}
+
+bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO); }
+
+int read_key() {
+    unsigned char c = 0;
+    termios saved{};
+    bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (tty) {
+        termios raw = saved;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (tty) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return n == 1 ? c : 0;
+}
+
+bool wait_readable(int fd, long long us) {
+    pollfd p{fd, POLLIN, 0};
+    timespec t{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000 * 1000)};
+    return ::ppoll(&p, 1, &t, nullptr) != 0;
+}
+
+void* open_library(const char* name) { return ::dlopen(name, RTLD_NOW | RTLD_LOCAL); }
+
+void* library_symbol(void* library, const char* name) { return library ? ::dlsym(library, name) : nullptr; }
+
+int silence_stderr() {
+    std::fflush(stderr);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return -1;
+    int saved = ::dup(STDERR_FILENO);
+    if (saved >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+    return saved;
+}
+
+void restore_stderr(int saved) {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+}
+
+unsigned long stack_limit() {
+    rlimit rl{};
+    if (::getrlimit(RLIMIT_STACK, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) return 64000;
+    return static_cast<unsigned long>(rl.rlim_cur);
+}
+
+unsigned long free_memory() {
+    long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(size) : 0;
+}
+
+}  // namespace os

@@ -1,0 +1,181 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// The score table's files on Windows, in the program itself: the player's
+// table under %APPDATA% when the program's folder is the administrator's,
+// wide names, a read-only table, the lock, data files that are not files.
+// (Links planted beside the table: packaging/windows/check-windows, which
+// can plant them where Wine's programs cannot.)
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/data_file.h"
+#include "platform/file_layer.h"
+#include "platform/headless/headless.h"
+#include "scores/score_keeping.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path utf8_path(const char* s) { return fs::path(reinterpret_cast<const char8_t*>(s)); }
+
+std::string utf8_of(const fs::path& p) {
+    std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::string stock() {
+    std::string t;
+    for (int i = 0; i < 10; ++i) t += "STK 1\r\n";
+    return t;
+}
+
+std::string known_folder(const KNOWNFOLDERID& id) {
+    PWSTR path = nullptr;
+    SHGetKnownFolderPath(id, 0, nullptr, &path);
+    fs::path p = path ? fs::path(path) : fs::path();
+    CoTaskMemFree(path);
+    return utf8_of(p);
+}
+
+struct score_files : ::testing::Test {
+    fs::path base, program;
+    headless::backend hb{headless::options{}};
+    fs::path start = fs::current_path();
+
+    void SetUp() override {
+        platform::install(&hb);
+        base = fs::temp_directory_path() / utf8_path("marvolan-tests é 日本") / std::to_string(GetCurrentProcessId());
+        fs::remove_all(base);
+        fs::create_directories(base);
+        use_program_folder(base / utf8_path("Marvolé 日本"));
+        player("one");
+    }
+    void TearDown() override {
+        fs::current_path(start);
+        std::error_code ec;
+        fs::remove_all(program, ec);
+        fs::remove_all(base, ec);
+        platform::install(nullptr);
+    }
+    void use_program_folder(const fs::path& dir) {
+        program = dir;
+        fs::create_directories(program);
+        write(program / "scores", stock());
+        fs::current_path(program);
+    }
+    // %APPDATA% of a player of that name, whose user folder has wide characters.
+    fs::path player(const std::string& name) {
+        fs::path appdata = base / utf8_path("Users") / utf8_path(("日本 " + name).c_str()) / "AppData" / "Roaming";
+        fs::create_directories(appdata);
+        SetEnvironmentVariableW(L"APPDATA", appdata.c_str());
+        return appdata / "Marvolan" / "scores";
+    }
+    std::vector<std::string> names_in(const fs::path& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(utf8_of(e.path().filename()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(score_files, in_program_files_each_player_keeps_a_table_of_their_own_in_appdata) {
+    use_program_folder(fs::path(utf8_path(known_folder(FOLDERID_ProgramFiles).c_str())) /
+                       ("Marvolan test " + std::to_string(GetCurrentProcessId())));
+    const fs::path first = player("one");
+    record_score("AAA", 50);
+    const fs::path second = player("two");
+    record_score("BBB", 40);
+
+    EXPECT_EQ(slurp(first), "AAA 50\r\n" + stock().substr(0, 9 * 7));
+    EXPECT_EQ(slurp(second), "BBB 40\r\n" + stock().substr(0, 9 * 7));
+    EXPECT_EQ(find_score_place().file, utf8_of(second.parent_path()) + "/scores");
+    // The program's folder is as the installer left it.
+    EXPECT_EQ(slurp(program / "scores"), stock());
+    EXPECT_EQ(names_in(program), std::vector<std::string>{"scores"});
+}
+
+TEST_F(score_files, a_writable_program_folder_with_a_wide_name_keeps_the_table_beside_the_program) {
+    const fs::path mine = player("one");
+    record_score("AAA", 50);
+    record_score("BBB", 60);
+    EXPECT_EQ(slurp(program / "scores"), "BBB 60\r\nAAA 50\r\n" + stock().substr(0, 8 * 7));
+    EXPECT_EQ(names_in(program), (std::vector<std::string>{"scores", "scores.lock"}));
+    EXPECT_FALSE(fs::exists(mine.parent_path()));
+}
+
+TEST_F(score_files, the_lock_is_one_holders_at_a_time) {
+    file_layer::lock a, b;
+    ASSERT_EQ(file_layer::open_lock("scores.lock", "scores", a), 0);
+    ASSERT_EQ(file_layer::open_lock("scores.lock", "scores", b), 0);
+    EXPECT_EQ(file_layer::take_lock(a, 0), 0);
+    EXPECT_EQ(file_layer::take_lock(b, 20), file_layer::lock_held);
+    file_layer::close_lock(a);
+    EXPECT_EQ(file_layer::take_lock(b, 0), 0);
+    file_layer::close_lock(b);
+    // What is not a regular file is no lock.
+    fs::create_directory(program / "dir.lock");
+    EXPECT_EQ(file_layer::open_lock("dir.lock", "scores", a), file_layer::not_regular);
+}
+
+TEST_F(score_files, a_replaced_table_leaves_nothing_beside_it) {
+    write(program / "scores.new.1.2.abc", "left over");
+    file_layer::remove_leftovers("scores");
+    std::string where;
+    EXPECT_EQ(file_layer::replace_file("scores", "KTX 1\r\n", where), 0);
+    EXPECT_EQ(slurp(program / "scores"), "KTX 1\r\n");
+    EXPECT_EQ(names_in(program), std::vector<std::string>{"scores"});
+}
+
+TEST_F(score_files, data_files_that_are_not_regular_files_read_as_missing) {
+    fs::create_directory(program / "help.txt");
+    write(program / utf8_path("日本.txt"), "x");
+    struct {
+        const char* name;
+        int error;
+        // The console: not a file on Windows, not there at all under Wine.
+    } cases[] = {{"help.txt", EISDIR}, {"nothing", ENOENT}, {"CON", -1}, {"日本.txt", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        std::FILE* f = dos::open_data_file(c.name);
+        EXPECT_EQ(f != nullptr, c.error == 0);
+        if (f) std::fclose(f);
+        else if (c.error > 0) {
+            EXPECT_EQ(errno, c.error);
+        }
+    }
+}
+
+// Last: once a table cannot be kept, the rest of the run plays on one in memory.
+TEST_F(score_files, a_read_only_table_is_left_as_it_is_and_the_entry_kept_for_the_run) {
+    SetFileAttributesW((program / "scores").c_str(), FILE_ATTRIBUTE_READONLY);
+    record_score("AAA", 50);
+    SetFileAttributesW((program / "scores").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(slurp(program / "scores"), stock());
+    score_record shown[num_scores];
+    ASSERT_EQ(shown_score_records(shown, num_scores), num_scores);
+    EXPECT_STREQ(shown[0].initials, "AAA");
+    EXPECT_EQ(shown[0].score, 50);
+}
+
+}  // namespace
