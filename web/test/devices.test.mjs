@@ -168,6 +168,16 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
       await no_answer_taken(page, 'a tap while the question was written');
     });
 
+    await t.test('the running time bar is drawn at most once a tick, only the box that changed', async () => {
+      await answer_wait();
+      const at = () => page.evaluate(() => [window.marvolan.frames, window.marvolan.drawn, Module.marvolan.now()]);
+      const a = await at();
+      await until(page, 'a second of the time bar', async () => (await at())[2] > a[2] + 1000);
+      const b = await at(), frames = b[0] - a[0], ticks = (b[2] - a[2]) / 1000 * 18.2;
+      assert.ok(frames > 0 && frames <= ticks + 1, `${frames} frames in ${ticks.toFixed(1)} ticks`);
+      assert.ok((b[1] - a[1]) / frames < 640, `${(b[1] - a[1]) / frames} game pixels a frame`);
+    });
+
     await t.test('a swipe onto an answer and two fingers on answers are no taps', async () => {
       await answer_wait();
       const from = await page_point(page, 300, 100), third = await answer_point(page, 3), second = await answer_point(page, 2);
