@@ -86,11 +86,12 @@ std::string json_text(const std::string& s) {
     return out;
 }
 
-std::string make_gift() {
+// `count` questions, in parts of 2000 or in one category.
+std::string make_gift(int count = questions, bool parts = true) {
     std::string out;
-    for (int n = 0; n < questions; ++n) {
+    for (int n = 0; n < count; ++n) {
         question q = make(n);
-        if (n % 2000 == 0) out += "$CATEGORY: $course$/top/Part " + std::to_string(n / 2000 + 1) + "\n\n";
+        if (parts && n % 2000 == 0) out += "$CATEGORY: $course$/top/Part " + std::to_string(n / 2000 + 1) + "\n\n";
         out += "::Q" + std::to_string(n) + "::" + (n % 7 == 0 ? "[html]<p>" + gift_text(q.q) + "</p>" : gift_text(q.q));
         if (q.true_false) {
             out += " {TRUE}\n\n";
@@ -364,7 +365,53 @@ void BM_import_markdown(benchmark::State& state) { import_bench(state, "markdown
 void BM_import_trivia_text(benchmark::State& state) { import_bench(state, "trivia", make_trivia_text()); }
 void BM_import_template_csv(benchmark::State& state) { import_bench(state, "csv", make_template_csv()); }
 void BM_import_xlsx(benchmark::State& state) { import_bench(state, "xlsx", make_xlsx()); }
+// The process's largest resident size since the last reset_peak(), in MB.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double peak_mb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024;
+    return 0;
+}
+
+// One category of 100,000 or 300,000 questions made into stages of the
+// game's size, as the command does it: the file is let go once read. peak_MB
+// is the process's largest resident size from the file's reading on, the
+// file itself included.
+void BM_import_one_huge_stage(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    headless::backend hb;
+    platform::install(&hb);
+    screen s;
+    double peak = 0;
+    std::size_t stages = 0, taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string bytes = make_gift(count, false);
+        bytes.shrink_to_fit();
+        reset_peak();
+        state.ResumeTiming();
+        std::vector<problem> problems;
+        pack p;
+        import_options o;
+        o.name = "bench";
+        read_pack(bytes, format_by_name("gift"), o, p, problems);
+        std::string().swap(bytes);
+        examine(true, p, take_options{}, problems);
+        std::string source = write_source(p);
+        benchmark::DoNotOptimize(source);
+        peak = peak_mb();
+        stages = p.stages.size();
+        taken = question_count(p);
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["stages"] = static_cast<double>(stages);
+    state.counters["taken"] = static_cast<double>(taken);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 BENCHMARK(BM_import_gift)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_one_huge_stage)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_aiken)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_opentdb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_csv)->Unit(benchmark::kMillisecond);

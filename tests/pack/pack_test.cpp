@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: MIT
 // marvolan-pack, run as the program it is.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -321,6 +325,137 @@ TEST(pack, outputs_are_renamed_into_place_whole) {
     run_result r = run(tool() + " build " + fixture("game.txt") + " -o /no/such/dir/qse");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("cannot write /no/such/dir/qse"), std::string::npos) << r.err;
+}
+
+// A name that is not a regular file is written to as it is, or refused,
+// and never replaced by a file.
+TEST(pack, outputs_that_are_not_regular_files_are_written_through_or_refused) {
+    namespace fs = std::filesystem;
+    fs::path dir = temp("special");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string qse = (dir / "qse").string();
+    ASSERT_EQ(run(tool() + " build " + fixture("game.txt") + " -o " + qse).code, 0);
+    const std::string build = tool() + " build " + fixture("game.txt") + " -o ";
+
+    // A FIFO, with a reader on the other end (which gives up if no writer comes).
+    const fs::path fifo = dir / "fifo", got = dir / "got";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    run_result piped = run("timeout 10 cat " + fifo.string() + " >" + got.string() + " & " + build + fifo.string() + "; wait");
+    EXPECT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(slurp(got.string()), slurp(qse));
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+
+    // Standard output by a link to it, as /dev/stdout is.
+    const fs::path out = dir / "stdout";
+    fs::create_symlink("/proc/self/fd/1", out);
+    run_result linked = run(build + out.string() + " >" + got.string());
+    EXPECT_EQ(linked.code, 0) << linked.err;
+    EXPECT_EQ(slurp(got.string()), slurp(qse));
+    EXPECT_TRUE(fs::is_symlink(out));
+
+    // A directory is refused.
+    run_result folder = run(build + dir.string());
+    EXPECT_EQ(folder.code, 2);
+    const std::string refused = "marvolan-pack: cannot write " + dir.string() + ": it is a directory\n";
+    EXPECT_TRUE(folder.err.ends_with(refused)) << folder.err;
+    EXPECT_TRUE(fs::is_directory(dir));
+
+    // A null device of the test's own, on a file system of a private mount
+    // namespace that allows devices.
+    if (::geteuid() != 0) return;
+    const fs::path mnt = dir / "mnt";
+    fs::create_directory(mnt);
+    run_result device = run("unshare -m sh -c 'mount -t tmpfs devices " + mnt.string() + " && mknod " + mnt.string() +
+                            "/null c 1 3 && " + build + mnt.string() + "/null && stat -c %F " + mnt.string() +
+                            "/null'");
+    EXPECT_EQ(device.code, 0) << device.err;
+    EXPECT_EQ(device.out, "character special file\n");
+}
+
+// An endless standard input is refused once past the limit, with no more
+// memory than the limit takes.
+TEST(pack, standard_input_is_counted_against_the_limit_as_it_is_read) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's memory is not the tool's: a bounded stream, unmeasured.
+    run_result r = run("head -c 200M /dev/zero | " + tool() + " check -");
+#else
+    // A cap well above the limit, so that an unbounded read fails and does not
+    // take the machine's memory.
+    run_result r = run("ulimit -v 1500000; " + tool() + " check - </dev/zero");
+    rusage children {};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    EXPECT_LT(children.ru_maxrss, 200 * 1024);  // kB
+#endif
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "marvolan-pack: - is larger than the 64 MB a pack may be\n");
+}
+
+// Text saved as UTF-16 or UTF-32 with a byte-order mark reads as the same
+// text saved as UTF-8; bytes that break the encoding are one error naming it.
+TEST(pack, reads_utf16_and_utf32_with_a_byte_order_mark) {
+    auto encoded = [](const std::u32string& text, int unit, bool big) {
+        std::string out;
+        auto put = [&](char32_t u) {
+            for (int i = 0; i < unit; ++i) out += static_cast<char>(u >> (8 * (big ? unit - 1 - i : i)) & 0xFF);
+        };
+        put(0xFEFF);
+        for (char32_t c : text) put(c);  // none beyond the first 65,536
+        return out;
+    };
+    const std::u32string csv = U"question,correct,wrong1,wrong2,wrong3\r\nWho wrote \u201cEmma\u201d?,Austen,Bront\u00eb,Eliot,Woolf\r\n";
+    const std::u32string gift = U"::T::Who wrote \u201cEmma\u201d? {=Austen ~Bront\u00eb ~Eliot ~Woolf}\n";
+    auto utf8 = [](const std::u32string& text) {
+        std::string out = "\xEF\xBB\xBF";
+        for (char32_t c : text) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | c >> 6);
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | c >> 12);
+                out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    };
+    struct {
+        const char* name;
+        std::u32string text;
+        int unit;
+        bool big;
+    } cases[] = {
+        {"utf16le.csv", csv, 2, false},
+        {"utf16be.gift", gift, 2, true},
+        {"utf32le.gift", gift, 4, false},
+        {"utf32be.csv", csv, 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = temp(std::string("as_") + (c.unit == 2 ? "16" : "32") + (c.big ? "be" : "le"));
+        std::filesystem::create_directories(dir);
+        const std::string name = std::string(c.name).substr(std::string(c.name).find('.'));
+        std::ofstream(dir + "/pack" + name, std::ios::binary) << encoded(c.text, c.unit, c.big);
+        std::ofstream(dir + "/utf8" + name, std::ios::binary) << utf8(c.text);
+        run_result wide = run("cd " + dir + " && " + tool() + " import --quiet pack" + name);
+        run_result plain = run("cd " + dir + " && " + tool() + " import --quiet utf8" + name);
+        EXPECT_EQ(wide.code, 0) << wide.err;
+        EXPECT_EQ(plain.code, 0) << plain.err;
+        EXPECT_NE(wide.out.find("\nWho wrote "), std::string::npos) << wide.out;
+        EXPECT_EQ(wide.out, std::regex_replace(plain.out, std::regex("# utf8"), "# pack"));
+        EXPECT_EQ(wide.err, plain.err);
+    }
+    // A high surrogate with no low one after it.
+    std::string broken = encoded(U"Q? {=a ~b ~c ~d}", 2, false);
+    broken.insert(6, "\x00\xD8", 2);
+    const std::string file = written("broken.gift", broken);
+    run_result r = run(tool() + " check " + file);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, file + ": error: the file is UTF-16 (little-endian) by its byte-order mark, but a surrogate "
+                            "stands without its pair at byte 7\n" +
+                         file + ": 0 stages, 0 questions: 1 error, 0 warnings\n");
 }
 
 TEST(pack, warns_of_questions_that_give_each_other_away) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -127,23 +128,35 @@ format choose_format(const std::string& path, std::string_view bytes, bool& by_c
     return best;
 }
 
-read_result read_bytes(const std::string& path, std::string& out) {
-    if (path == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        out = s.str();
-        return out.size() > largest_file ? read_result::too_large : read_result::read;
+namespace {
+
+// Counted as it comes, so that an endless stream is refused once past the limit.
+read_result read_stream(std::FILE* in, std::string& out) {
+    out.clear();
+    char chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
+        if (out.size() + n > largest_file) {
+            out.clear();
+            out.shrink_to_fit();
+            return read_result::too_large;
+        }
+        out.append(chunk, n);
     }
+    return std::ferror(in) ? read_result::unreadable : read_result::read;
+}
+
+}  // namespace
+
+read_result read_bytes(const std::string& path, std::string& out) {
+    if (path == "-") return read_stream(stdin, out);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return read_result::unreadable;
     if (std::filesystem::file_size(path, ec) > largest_file) return read_result::too_large;
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return read_result::unreadable;
-    std::stringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return read_result::unreadable;
-    out = s.str();
-    return read_result::read;
+    read_result r = read_stream(in, out);
+    std::fclose(in);
+    return r;
 }
 
 void read_pack(std::string_view bytes, format f, const import_options& options, pack& out,

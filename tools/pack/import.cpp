@@ -25,6 +25,7 @@ void pack_builder::add(const std::string& key, const imported_text& name, const 
                        std::vector<problem>& problems) {
     std::vector<problem> found;
     block b;
+    b.lines.reserve(5);
     b.lines.push_back(line_of(q.q, "the question", found));
     b.lines.push_back(line_of(q.correct, "the correct answer", found));
     static const char* const wrong[] = {"the first wrong answer", "the second wrong answer", "the third wrong answer"};
@@ -83,6 +84,7 @@ void pack_builder::add(const std::string& key, const imported_text& name, const 
 std::vector<std::string_view> split_lines(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t at = 0;
     while (at < bytes.size()) {
         std::size_t end = bytes.find('\n', at);

@@ -147,7 +147,7 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
     json::error e;
     if (!json::parse(bytes, root, e)) {
         problems.push_back({e.line, false, "not JSON: " + e.text, e.column});
-        return builder.p;
+        return std::move(builder.p);
     }
     const json::value* results = &root;
     if (root.kind == json::value::object) {
@@ -158,17 +158,17 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
             problems.push_back({code->line, false,
                                 std::string("response_code ") + shown + ": the Open Trivia DB API sent no questions",
                                 code->column});
-            return builder.p;
+            return std::move(builder.p);
         }
         results = root.get("results");
         if (!results) {
             problems.push_back({root.line, false, "no \"results\": not an Open Trivia DB response", root.column});
-            return builder.p;
+            return std::move(builder.p);
         }
     }
     if (results->kind != json::value::array) {
         problems.push_back({results->line, false, "the results are not an array", results->column});
-        return builder.p;
+        return std::move(builder.p);
     }
 
     std::string encoding = options.encoding;
@@ -267,7 +267,7 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
         });
     }
     for (const pending& p : questions) builder.add(p.key, p.name, p.q, problems);
-    return builder.p;
+    return std::move(builder.p);
 }
 
 namespace {

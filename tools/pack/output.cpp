@@ -50,6 +50,41 @@ void sync_directory(const std::string& path) {
     ::close(fd);
 }
 
+bool write_fd(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool to_stdout(const std::string& bytes, std::string& error) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+        error = "cannot write to standard output";
+        return false;
+    }
+    return true;
+}
+
+// A device or a FIFO is written to as it is, as a shell's redirection would.
+bool write_through(const std::string& path, const std::string& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    bool ok = fd >= 0 && write_fd(fd, bytes);
+    int saved = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) error = "cannot write " + path + ": " + std::strerror(saved);
+    return ok;
+}
+
 }  // namespace
 
 std::string name_beside(const std::string& path) {
@@ -71,12 +106,20 @@ bool put_in_place(const std::string& from, const std::string& to, std::string& e
 }
 
 bool write_whole(const std::string& path, const std::string& bytes, std::string& error) {
-    if (path == "-") {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-            error = "cannot write to standard output";
+    if (path == "-") return to_stdout(bytes, error);
+    // What the name is, through any links: standard output itself (as
+    // /dev/stdout), a device or a FIFO is never replaced.
+    struct stat st {}, out {};
+    if (::stat(path.c_str(), &st) == 0) {
+        std::fflush(stdout);
+        if (::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino)
+            return to_stdout(bytes, error);
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return write_through(path, bytes, error);
+        if (!S_ISREG(st.st_mode)) {
+            error = "cannot write " + path + ": " +
+                    (S_ISDIR(st.st_mode) ? "it is a directory" : "not a regular file, a character device or a FIFO");
             return false;
         }
-        return true;
     }
     std::string temp;
     int fd = make_beside(path, temp);
@@ -84,16 +127,8 @@ bool write_whole(const std::string& path, const std::string& bytes, std::string&
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    bool ok = write_fd(fd, bytes) && ::fsync(fd) == 0;
     int saved = errno;
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    if (!ok && done == bytes.size()) saved = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         saved = errno;

@@ -81,6 +81,10 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
             }
             problems.push_back(skipped(first->line, first->column, first->why, first->text));
         }
+        // Only the stage's title and name go on: each part copies them, not
+        // the blocks (moved from) of the whole stage.
+        s.blocks.clear();
+        s.blocks.shrink_to_fit();
         if (playable.empty()) continue;
         const std::size_t most = max_questions;
         if (o.per_stage > 0 && playable.size() > static_cast<std::size_t>(o.per_stage)) {
