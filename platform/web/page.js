@@ -429,8 +429,11 @@ Module.marvolan = (function () {
   }
 
   // The score file's bytes, stored as a string of char codes 0..255.
-  var storage_refused = false, storage_key = 'marvolan/scores', storage_changed = false;
+  // A question pack's table has a key of its own (web/packs.js).
+  var storage_refused = false, storage_key = Module.marvolan_scores_key || 'marvolan/scores', storage_changed = false;
+  function stored_as(key) { return key === 'marvolan/scores' ? storage_key : key; }
   function storage_get(key) {
+    key = stored_as(key);
     var s = null;
     try { s = window.localStorage.getItem(key); } catch (e) { return null; }
     if (s === null) return null;
@@ -443,6 +446,7 @@ Module.marvolan = (function () {
     return bytes;
   }
   function storage_set(key, bytes) {
+    key = stored_as(key);
     var s = '';
     for (var i = 0; i < bytes.length; i += 4096)
       s += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));

@@ -26,65 +26,20 @@
 #include "platform/headless/headless.h"
 #include "quiz/question_bank.h"
 #include "tools/pack/check.h"
-#include "tools/pack/encodings.h"
 #include "tools/pack/findings.h"
 #include "tools/pack/formats.h"
 #include "tools/pack/game_text.h"
 #include "tools/pack/output.h"
 #include "tools/pack/playable.h"
 #include "tools/pack/preview.h"
+#include "tools/pack/publish.h"
 #include "tools/pack/qse.h"
+#include "tools/pack/report.h"
 #include "tools/pack/source.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int cannot(const std::string& why) {
-    std::fprintf(stderr, "marvolan-pack: %s\n", why.c_str());
-    return 2;
-}
-
-// What every command that reads a pack is told.
-struct reading {
-    std::string input;
-    std::string from, stages = "difficulty", encoding = "auto", sheet;
-    bool strict = false, quiet = false;
-    int per_stage = 0;
-    unsigned seed = 0;
-};
-
-struct input {
-    format f = &marvolan_format;
-    pack p;
-    std::vector<problem> problems;
-    std::string notes;  // said before the findings
-    std::string shape;  // what the reader found of the file's layout
-    int made_plain = 0;  // characters transliterated
-};
-
-// The game's screen, drawn nowhere: the layout is checked on it.
-struct offscreen {
-    headless::backend hb;
-    std::unique_ptr<screen> s;
-    offscreen() {
-        platform::install(&hb);
-        s = std::make_unique<screen>();
-    }
-};
-
-void sort_by_line(std::vector<problem>& problems) {
-    std::stable_sort(problems.begin(), problems.end(), [](const problem& a, const problem& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-}
-
-int count(const std::vector<problem>& problems, bool warning) {
-    return static_cast<int>(
-        std::count_if(problems.begin(), problems.end(), [&](const problem& p) { return p.warning == warning; }));
-}
-
-std::string counted(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 std::string listed(const std::vector<std::string>& names) {
     std::string out;
@@ -93,96 +48,6 @@ std::string listed(const std::vector<std::string>& names) {
     return out;
 }
 
-std::string shown_name(const std::string& input) { return input == "-" ? "<stdin>" : input; }
-
-void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to) {
-    sort_by_line(problems);
-    for (const problem& p : at_most_of_a_kind(problems, quiet)) {
-        if (quiet && p.warning) continue;
-        std::fputs(file.c_str(), to);
-        if (p.line > 0) std::fprintf(to, ":%d", p.line);
-        if (p.line > 0 && p.column > 0) std::fprintf(to, ":%d", p.column);
-        std::fprintf(to, ": %s: %s\n", p.warning ? "warning" : "error", p.text.c_str());
-    }
-}
-
-std::string summary(const std::string& file, const input& in) {
-    std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
-                    std::to_string(question_count(in.p)) + " questions: " +
-                    counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
-    if (in.f != &marvolan_format && in.f != &qse_format) s += "; " + skipped_summary(in.problems);
-    if (in.made_plain > 0) s += "; " + counted(in.made_plain, "character") + " made plain";
-    if (!in.shape.empty()) s += "; read as " + in.shape;
-    return s;
-}
-
-std::string base_name(const std::string& path) {
-    if (path == "-") return "stdin";
-    return fs::path(path).stem().string();
-}
-
-// Reads the pack and finds everything check finds. Imported packs keep only
-// what can be played. A result other than 0 is the exit code.
-int prepare(const reading& r, input& in) {
-    if (!r.from.empty()) {
-        in.f = format_by_name(r.from);
-        if (!in.f) return cannot("unknown format '" + r.from + "'");
-    } else if (format named = format_of_name(r.input); named == &qse_format) {
-        in.f = named;
-    }
-    if (in.f == &qse_format) {
-        if (r.input == "-") return cannot("a question file is read from a file, not from standard input");
-        if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
-    } else {
-        std::string bytes;
-        switch (read_bytes(r.input, bytes)) {
-        case read_result::read: break;
-        case read_result::unreadable: return cannot("cannot read " + r.input);
-        case read_result::too_large:
-            return cannot(r.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
-        }
-        std::string undecodable;
-        if (!decode_marked_unicode(bytes, undecodable)) {
-            in.problems.push_back({0, false, undecodable});
-            return 0;
-        }
-        if (r.from.empty()) {
-            bool by_content = false;
-            in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && (in.f->read || in.f == &qse_format))
-                in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
-                           ", by its content (--from names the format)\n";
-        }
-        import_options o;
-        o.stages = r.stages;
-        o.encoding = r.encoding;
-        o.sheet = r.sheet;
-        o.name = base_name(r.input);
-        if (in.f != &qse_format)
-            read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
-        else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
-            return cannot("a question file is read from a file, not from standard input");
-        in.made_plain = fold_text_findings(in.problems);
-    }
-    offscreen screen_for_layout;
-    bool imported = in.f != &marvolan_format && in.f != &qse_format;
-    examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
-    if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
-        in.problems.push_back({0, false, "no question in the file, read as " + std::string(in.f->title), 0});
-    if (r.strict)
-        for (problem& p : in.problems) p.warning = false;
-    return 0;
-}
-
-// Tells the findings; true when there are errors.
-bool report(const reading& r, input& in, std::FILE* to) {
-    std::string file = shown_name(r.input);
-    if (!r.quiet) std::fputs(in.notes.c_str(), stderr);
-    print(file, in.problems, r.quiet, to);
-    bool errors = count(in.problems, false) > 0;
-    if (!r.quiet || errors) std::fprintf(to, "%s\n", summary(file, in).c_str());
-    return errors;
-}
 
 int write_out(const std::string& path, const std::string& bytes) {
     std::string error;
@@ -391,6 +256,13 @@ int main(int argc, char** argv) {
         ->option_text("N");
     play->add_option("RUNNER-OPTIONS", runner_args, "after '--': more options for the headless runner");
 
+    std::string page;
+    CLI::App* publish_cmd =
+        app.add_subcommand("publish", "write a folder of static files: the browser's game with this pack as its own");
+    add_reading(publish_cmd, r);
+    publish_cmd->add_option("DIR", dir, "the folder to write, for any static web host")->required();
+    publish_cmd->add_option("--page", page, "the browser build's folder (build-web/web); else web/ beside this tool");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -417,6 +289,8 @@ int main(int argc, char** argv) {
                       "(TICK EVENT [ARGS] a line; see marvolan-headless --help)");
 
     input in;
+    headless::backend layout_backend;
+    platform::install(&layout_backend);
     if (int code = prepare(r, in)) return code;
 
     if (check->parsed()) return report(r, in, stdout) ? 1 : 0;
@@ -458,6 +332,12 @@ int main(int argc, char** argv) {
     }
 
     if (build->parsed()) return write_out(out, make_qse(in.p));
+    if (publish_cmd->parsed()) {
+        if (r.input == "-") return cannot("publish reads a file, not standard input");
+        std::string error;
+        if (!publish(r.input, page.empty() ? own_directory() + "/web" : page, dir, error)) return cannot(error);
+        return 0;
+    }
     if (import->parsed()) return write_out(out, write_source(in.p));
     if (export_cmd->parsed()) {
         format f = format_by_name(to);

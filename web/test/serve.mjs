@@ -10,7 +10,8 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png',
 };
 
-export function serve(dir) {
+// With `cors` other sites' pages may read its files.
+export function serve(dir, { cors = false } = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
     const file = join(dir, path.endsWith('/') ? path + 'index.html' : path);
@@ -21,7 +22,7 @@ export function serve(dir) {
     try {
       const body = await readFile(file);
       response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
-                                'Cache-Control': 'no-store' });
+                                'Cache-Control': 'no-store', ...(cors ? { 'Access-Control-Allow-Origin': '*' } : {}) });
       response.end(body);
     } catch {
       response.writeHead(404).end();

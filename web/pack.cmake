@@ -1,0 +1,32 @@
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
+# The pack module: the pack tool's readers, checks and layout for the page,
+# as pack.js and pack.wasm, with ICU's data cut to the transliteration and
+# normalization the tool's text handling uses.
+set(icu_data_dir ${CMAKE_CURRENT_BINARY_DIR}/icu-data)
+set(icu_dat ${MARVOLAN_WEB_icu}/share/icu/icudt72l.dat)
+add_custom_command(
+  OUTPUT ${icu_data_dir}/icudt72_dat.c
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${icu_data_dir}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icu_data_dir}/source ${icu_data_dir}/items/translit
+  COMMAND sh -c "$0 Latin-ASCII > $1" $<TARGET_FILE:marvolan-icu-rules> ${icu_data_dir}/source/root.txt
+  COMMAND genrb -q -s ${icu_data_dir}/source -d ${icu_data_dir}/items/translit root.txt
+  COMMAND icupkg -x nfkc.nrm -d ${icu_data_dir}/items ${icu_dat}
+  COMMAND sh -c "printf 'translit/root.res\\nnfkc.nrm\\n' > $0" ${icu_data_dir}/items.txt
+  COMMAND icupkg -tl -s ${icu_data_dir}/items -a ${icu_data_dir}/items.txt new ${icu_data_dir}/icudt72l.dat
+  # Named as ICU's entry point, icudt72_dat; the items inside keep their names.
+  COMMAND ${CMAKE_COMMAND} -E copy ${icu_data_dir}/icudt72l.dat ${icu_data_dir}/icudt72.dat
+  COMMAND genccode -q -d ${icu_data_dir} ${icu_data_dir}/icudt72.dat
+  DEPENDS marvolan-icu-rules ${icu_dat}
+  COMMENT "ICU's data for the pack module: Latin-ASCII and NFKC only"
+  VERBATIM)
+
+add_executable(marvolan-pack-web ${CMAKE_CURRENT_SOURCE_DIR}/pack_module.cpp ${CMAKE_CURRENT_SOURCE_DIR}/no_workbooks.cpp
+               ${CMAKE_SOURCE_DIR}/platform/headless/headless.cpp ${CMAKE_CURRENT_SOURCE_DIR}/raw_frames.cpp
+               ${icu_data_dir}/icudt72_dat.c)
+target_include_directories(marvolan-pack-web PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(marvolan-pack-web PRIVATE marvolan_pack marvolan_game ICU::icuuc)
+set_target_properties(marvolan-pack-web PROPERTIES OUTPUT_NAME pack RUNTIME_OUTPUT_DIRECTORY ${MARVOLAN_WEB_DIR})
+target_link_options(marvolan-pack-web PRIVATE
+  -sMODULARIZE=1 -sEXPORT_NAME=marvolan_pack -sENVIRONMENT=web,node -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=FS,ccall -sMALLOC=emmalloc)

@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// The pack tool in the browser, a module of its own that the page loads only
+// for a pack: the page puts the file in the module's current directory under
+// its own name and calls pack_read, which tells what `marvolan-pack check`
+// tells of it into "report" and, when it can be played, writes the game's
+// question file "qse" beside it, as `marvolan-pack build` would.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "tools/pack/qse.h"
+#include "tools/pack/report.h"
+
+// 0: playable, 1: errors in the pack, 2: the file could not be read.
+extern "C" EMSCRIPTEN_KEEPALIVE int pack_read(const char* name) {
+    std::remove("qse");
+    headless::backend hb;
+    platform::install(&hb);
+    reading r;
+    r.input = name;
+    input in;
+    if (int code = prepare(r, in)) return code;
+    std::FILE* out = std::fopen("report", "w");
+    if (!out) return 2;
+    bool errors = report(r, in, out, out);
+    std::fclose(out);
+    if (errors) return 1;
+    // In the module's memory a plain write is whole.
+    std::string qse = make_qse(in.p);
+    std::FILE* f = std::fopen("qse", "wb");
+    if (!f) return 2;
+    bool written = std::fwrite(qse.data(), 1, qse.size(), f) == qse.size();
+    return std::fclose(f) == 0 && written ? 0 : 2;
+}
+
+int main() { return 0; }

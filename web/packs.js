@@ -1,0 +1,270 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// Question packs on the page, loaded only when an author asks for one: a file
+// opened with the picker or dropped on the page, ?pack=URL, a pack carried in
+// the link itself (#pack=...), or the folder's own pack (marvolan-pack
+// publish). The pack tool's own module (pack.js) reads it and tells what it
+// found, exactly as `marvolan-pack check` does; a pack that can be played
+// then starts the game with its questions and a score table of its own.
+window.marvolan_packs = (function () {
+  'use strict';
+  var fragment_limit = 16000;  // characters of a link that carries its pack
+  var kept = 'question-packs';  // the Cache storage of packs opened before (not the worker's, which a release drops)
+  var panel = document.createElement('section');
+  panel.id = 'pack';
+  panel.setAttribute('aria-label', 'Question pack');
+  panel.innerHTML =
+    '<p id="pack-status" role="status"></p>' +
+    '<pre id="pack-report" aria-label="What the pack tool found"></pre>' +
+    '<div id="pack-controls">' +
+    '<button type="button" id="pack-play" hidden>Play this pack</button>' +
+    '<button type="button" id="pack-share" hidden>Share</button>' +
+    '<button type="button" id="pack-close">Close</button></div>' +
+    '<div id="pack-link" hidden><label>Link to this pack <input id="pack-url" type="text" readonly></label>' +
+    '<button type="button" id="pack-copy">Copy</button></div>' +
+    '<div id="pack-where" hidden><label>This pack is too large for a link. Put the file on a web server that ' +
+    'lets other sites read it, and give its address: <input id="pack-address" type="url" ' +
+    'placeholder="https://example.org/quiz.gift"></label> <button type="button" id="pack-make">Make the link</button></div>';
+  var style = document.createElement('style');
+  style.textContent =
+    '#pack { padding: 4px 10px; color: #e0e0e0; }' +
+    '#pack:empty, #pack[hidden] { display: none; }' +
+    '#pack-report { margin: 0; white-space: pre-wrap; font: 13px/1.4 monospace; max-height: 40vh; overflow: auto; }' +
+    '#pack-report:empty { display: none; }' +
+    '#pack button { min-height: 36px; margin: 4px 8px 4px 0; }' +
+    '#pack input { font: inherit; min-width: 16em; max-width: 70vw; }';
+  document.head.appendChild(style);
+  panel.hidden = true;
+  var bar = document.getElementById('bar');
+  bar.parentNode.insertBefore(panel, bar.nextSibling);
+  // The game takes every key and click on the page; the panel keeps its own.
+  ['keydown', 'click'].forEach(function (kind) {
+    panel.addEventListener(kind, function (e) { e.stopPropagation(); });
+  });
+  function $(id) { return document.getElementById(id); }
+  function status(text) {
+    panel.hidden = false;
+    $('pack-status').textContent = text;
+  }
+
+  // The pack's identity: a hash of its bytes (53 bits, as hex).
+  function hash_of(bytes) {
+    var h1 = 0xdeadbeef, h2 = 0x41c6ce57;
+    for (var i = 0; i < bytes.length; ++i) {
+      h1 = Math.imul(h1 ^ bytes[i], 2654435761);
+      h2 = Math.imul(h2 ^ bytes[i], 1597334677);
+    }
+    h1 = Math.imul(h1 ^ (h1 >>> 16), 2246822507) ^ Math.imul(h2 ^ (h2 >>> 13), 3266489909);
+    h2 = Math.imul(h2 ^ (h2 >>> 16), 2246822507) ^ Math.imul(h1 ^ (h1 >>> 13), 3266489909);
+    return (4294967296 * (2097151 & h2) + (h1 >>> 0)).toString(16);
+  }
+
+  // The pack tool's module, loaded once.
+  var module_ready = null;
+  function pack_module() {
+    if (module_ready) return module_ready;
+    module_ready = new Promise(function (resolve, reject) {
+      var s = document.createElement('script');
+      s.src = 'pack.js?' + window.release;
+      s.onload = function () {
+        var errors = [];
+        window.marvolan_pack({ print: function () {}, printErr: function (l) { errors.push(l); },
+                               locateFile: function (path, dir) { return dir + path + '?' + window.release; } }).then(function (m) {
+          m.errors = errors;
+          m.FS.mkdir('/pack');
+          resolve(m);
+        }, reject);
+      };
+      s.onerror = function () {
+        module_ready = null;
+        reject(new Error(navigator.onLine === false
+          ? 'This device has not stored the pack reader (pack.js) yet, and it is offline: open the pack again when online.'
+          : 'The pack reader (pack.js) could not be loaded.'));
+      };
+      document.head.appendChild(s);
+    });
+    return module_ready;
+  }
+
+  // A file's name as the tool is given it: no folders, nothing that is not printable.
+  function file_name(name) {
+    name = String(name || 'pack.txt').replace(/^.*[\/\\]/, '').replace(/[\x00-\x1f]/g, '');
+    return name && name !== '.' && name !== '..' ? name : 'pack.txt';
+  }
+
+  // Reads the pack: {code, report, qse}, code 0 playable, 1 errors, 2 unreadable.
+  // Each file is read in a folder of its own.
+  var reads = 0;
+  function read(bytes, name) {
+    return pack_module().then(function (m) {
+      m.errors.length = 0;
+      var dir = '/pack/' + ++reads;
+      m.FS.mkdir(dir);
+      m.FS.chdir(dir);
+      m.FS.writeFile(name, bytes);
+      var code = m.ccall('pack_read', 'number', ['string'], [name]);
+      var report = '', qse = null;
+      if (code === 0) qse = m.FS.readFile('qse');
+      try { report = m.FS.readFile('report', { encoding: 'utf8' }); } catch (e) {}
+      if (code === 2) report += m.errors.join('\n') + '\n';
+      return { code: code, report: report, qse: qse };
+    });
+  }
+
+  // Links: the pack compressed into the fragment, or ?pack=URL.
+  function base64url(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 4096) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+    return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  function from_base64url(text) {
+    var s = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    var bytes = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+    return bytes;
+  }
+  function through(stream, bytes) {
+    return new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer().then(function (b) {
+      return new Uint8Array(b);
+    });
+  }
+  function page_address() { return location.href.replace(/[?#].*$/, ''); }
+  function fragment_link(bytes, name) {
+    return through(new CompressionStream('deflate-raw'), bytes).then(function (packed) {
+      return page_address() + '#name=' + encodeURIComponent(name) + '&pack=' + base64url(packed);
+    });
+  }
+  function url_link(url) { return page_address() + '?pack=' + encodeURIComponent(url); }
+
+  // A file fetched from its server, or the copy kept when it was last fetched.
+  function fetch_pack(url) {
+    var address;
+    try { address = new URL(url, location.href).href; } catch (e) {
+      return Promise.reject(new Error('"' + url + '" is not a web address.'));
+    }
+    function from_copy(why) {
+      return caches.open(kept).then(function (c) { return c.match(address); }).then(function (r) {
+        if (!r) throw why;
+        return r.arrayBuffer();
+      }, function () { throw why; });
+    }
+    return fetch(address, { credentials: 'omit' }).then(function (r) {
+      if (!r.ok) throw new Error('The server answered ' + r.status + ' ' + r.statusText + ' for ' + address + '.');
+      var copy = r.clone();
+      if (window.caches) caches.open(kept).then(function (c) { return c.put(address, copy); }).catch(function () {});
+      return r.arrayBuffer();
+    }, function () {
+      var why = navigator.onLine === false
+        ? new Error('This device is offline and keeps no copy of ' + address + ': open the link again when online.')
+        : new Error('The question file at ' + address + ' cannot be read: its server does not let other sites ' +
+                    'read it (it sends no Access-Control-Allow-Origin header), or cannot be reached. Save the file ' +
+                    'and open it with "Open a question file", or put it on a server that allows it.');
+      return from_copy(why);
+    }).then(function (b) { return new Uint8Array(b); });
+  }
+
+  // What the page shows of a pack read, and the link that opens it again.
+  var shown = null;
+  function show(bytes, name, result, origin) {
+    $('pack-report').textContent = result.report;
+    var playable = result.code === 0;
+    status(playable ? name + ': read by the pack tool.' : name + ': the pack tool found errors: it cannot be played.');
+    $('pack-share').hidden = !playable;
+    shown = playable ? { bytes: bytes, name: name, qse: result.qse, url: origin.url } : null;
+  }
+  function share() {
+    if (!shown) return;
+    var url = shown.url;
+    var made = url ? Promise.resolve(url_link(url)) : fragment_link(shown.bytes, shown.name);
+    made.then(function (link) {
+      if (link.length > fragment_limit && !url) {
+        $('pack-where').hidden = false;
+        $('pack-link').hidden = true;
+        return;
+      }
+      $('pack-url').value = link;
+      $('pack-link').hidden = false;
+      $('pack-where').hidden = true;
+    });
+  }
+
+  // Starts the game with the pack's question file and its own score table.
+  function play(qse) {
+    window.Module = window.Module || {};
+    Module.marvolan_scores_key = 'marvolan/scores/' + hash_of(qse);
+    Module.onRuntimeInitialized = function () { Module.FS.writeFile('/marvolan/qse', qse); };
+    window.marvolan_start();
+  }
+
+  // A file the author gave the page: read it, then play it by its own link.
+  function open_file(file) {
+    status('Reading ' + file.name + '…');
+    var name = file_name(file.name);
+    file.arrayBuffer().then(function (b) {
+      var bytes = new Uint8Array(b);
+      return read(bytes, name).then(function (result) {
+        show(bytes, name, result, {});
+        if (result.code !== 0) return;
+        $('pack-play').hidden = false;
+        $('pack-play').onclick = function () { go_to(bytes, name); };
+      });
+    }).catch(function (e) { status(e.message); });
+  }
+  // The pack's own address, so that it plays again when the page is opened
+  // again, offline too: its link, or for a large file a copy kept on this
+  // device under an address of this page's.
+  function go_to(bytes, name) {
+    fragment_link(bytes, name).then(function (link) {
+      if (link.length <= fragment_limit) return link;
+      var address = new URL('packs/' + hash_of(bytes) + '/' + encodeURIComponent(name), location.href).href;
+      return caches.open(kept).then(function (c) {
+        return c.put(address, new Response(bytes));
+      }).then(function () { return url_link(address); });
+    }).then(function (link) {
+      location.href = link;
+      location.reload();
+    }).catch(function (e) { status(e.message); });
+  }
+
+  // The pack the page was opened with: read it, show it, play it.
+  function start(asked) {
+    var got;
+    if (asked.fragment) {
+      status('Reading the pack in this link…');
+      var data = asked.fragment.get('pack') || '';
+      got = through(new DecompressionStream('deflate-raw'), from_base64url(data)).then(function (bytes) {
+        return { bytes: bytes, name: file_name(asked.fragment.get('name')), origin: {} };
+      }, function () { throw new Error('This link\'s pack is damaged: the link may have been cut short.'); });
+    } else {
+      status('Fetching ' + asked.url + '…');
+      // A copy kept on this device (see go_to) is no address to share.
+      var address = new URL(asked.url, location.href).href;
+      var copy = address.indexOf(new URL('packs/', location.href).href) === 0;
+      got = fetch_pack(asked.url).then(function (bytes) {
+        return { bytes: bytes, name: file_name(decodeURIComponent(new URL(address).pathname)),
+                 origin: copy ? {} : { url: address } };
+      });
+    }
+    got.then(function (p) {
+      return read(p.bytes, p.name).then(function (result) {
+        show(p.bytes, p.name, result, p.origin);
+        if (result.code === 0) play(result.qse);
+      });
+    }).catch(function (e) { status(e.message); });
+  }
+
+  $('pack-share').addEventListener('click', share);
+  $('pack-close').addEventListener('click', function () { panel.hidden = true; });
+  $('pack-copy').addEventListener('click', function () {
+    $('pack-url').select();
+    if (navigator.clipboard) navigator.clipboard.writeText($('pack-url').value).catch(function () {});
+  });
+  $('pack-make').addEventListener('click', function () {
+    var a = $('pack-address').value.trim();
+    if (!a) return;
+    $('pack-url').value = url_link(a);
+    $('pack-link').hidden = false;
+  });
+
+  return { open_file: open_file, start: start, read: read, hash_of: hash_of };
+})();

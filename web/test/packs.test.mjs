@@ -1,0 +1,209 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// Question packs on the page, in Chromium on a desktop and on a phone: a file
+// opened with the picker, dropped on the page and named by ?pack=, its
+// findings shown exactly as the native `marvolan-pack check` tells them, one
+// of its questions answered, its own score table, a link that carries it to a
+// fresh browser, offline, and a folder written by `marvolan-pack publish`.
+//   node --test packs.test.mjs   (MARVOLAN_WEB_DIR: the built page; the native tool beside it in ../native-tools)
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from './serve.mjs';
+import {
+  site_dir, chromium_path, chromium_args, score_key, check_site, console_errors, until, none_lit,
+  stage_screen, time_bar, marks, hand_at,
+} from './lib.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const fixtures = join(here, 'packs');
+const tool = resolve(process.env.MARVOLAN_PACK_TOOL || join(site_dir, '../native-tools/marvolan-pack'));
+const desktop = { viewport: { width: 1200, height: 1000 } };
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const watch = console_errors();
+
+// What the native tool tells of a fixture, run where the file is, as an author would.
+function native_check(name) {
+  const r = spawnSync(tool, ['check', name], { cwd: fixtures, encoding: 'utf8' });
+  assert.ok(r.status === 0 || r.status === 1, `marvolan-pack check ${name}: ${r.stderr}`);
+  return r.stderr + r.stdout;
+}
+const shown_report = (page) => page.locator('#pack-report').textContent();
+const game_started = (page) => page.waitForFunction(() => window.marvolan && window.marvolan.first_frame_ms !== null,
+                                                     null, { timeout: 30000 });
+
+// The game's question file is the pack's, and a question of it is answered.
+async function answer_a_question(page) {
+  const qse = await page.evaluate(() => Array.from(Module.FS.readFile('/marvolan/qse')).join(','));
+  const made = execFileSync(tool, ['build', page.pack_name, '-o', '-', '-q'], { cwd: fixtures });
+  assert.equal(qse, Array.from(made).join(','), 'the game reads the question file the native tool makes');
+  await page.keyboard.press('Enter');  // past the logo
+  await until(page, 'the front menu', () => hand_at(page, 1));
+  await page.keyboard.press('Enter');
+  await until(page, 'the stage screen', stage_screen(page));
+  await page.keyboard.press('Enter');  // at the go button
+  await until(page, 'the time bar', time_bar(page), 60000);
+  await page.keyboard.press('Enter');
+  await until(page, 'the marks', async () => [1, 4].includes((await marks(page)).filter((m) => m.lit > 0).length));
+  await until(page, 'the time bar cleared', none_lit(page, 0, 180, 20, 410));
+}
+
+// The score file the game has in its directory, as the page gave it.
+const game_table = (page) => page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/marvolan/scores')));
+const table_of = (initials) => `${initials} 50\r\n` + 'AAA 0\r\n'.repeat(9);
+
+test('question packs in Chromium', async (t) => {
+  check_site();
+  assert.ok(existsSync(tool), `no native pack tool at ${tool} (set MARVOLAN_PACK_TOOL)`);
+  const site = await serve(site_dir);
+  const files = await serve(fixtures, { cors: true });
+  const refusing = await serve(fixtures);
+  const browser = await chromium.launch({ executablePath: chromium_path, args: chromium_args });
+  try {
+    for (const [device, options] of [['desktop', desktop], ['phone', phone]]) {
+      await t.test(`${device}: the picker, the tool's findings, a question answered, the pack's own table`, async () => {
+        const context = await browser.newContext(options);
+        const page = watch.watch(await context.newPage());
+        await page.goto(site.url);
+        await game_started(page);
+        for (const name of ['planets.csv', 'capitals.gift']) {
+          const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#open-pack')]);
+          await chooser.setFiles(join(fixtures, name));
+          await page.waitForSelector('#pack-play:not([hidden])');
+          assert.equal(await shown_report(page), native_check(name), `${name}: the findings as the native tool's`);
+        }
+        page.pack_name = 'capitals.gift';
+        await page.click('#pack-play');
+        await page.waitForURL(/#name=capitals\.gift&pack=/);
+        await game_started(page);
+        assert.equal(await shown_report(page), native_check('capitals.gift'));
+        await answer_a_question(page);
+        // Its table is kept under a key of its own, apart from the shipped game's.
+        const key = await page.evaluate(() => Module.marvolan_scores_key);
+        assert.match(key, /^marvolan\/scores\/[0-9a-f]+$/);
+        await page.evaluate(([k, pack, shipped, t1, t2]) => {
+          localStorage.setItem(k, t1);
+          localStorage.setItem(shipped, t2);
+        }, [key, score_key, score_key, table_of('PAK'), table_of('WEB')]);
+        await page.reload();
+        await game_started(page);
+        assert.equal(await game_table(page), table_of('PAK'));
+        await page.goto(site.url);
+        await game_started(page);
+        assert.equal(await game_table(page), table_of('WEB'));
+        await context.close();
+      });
+    }
+
+    await t.test('a file dropped on the page, and ?pack= from another server', async () => {
+      const context = await browser.newContext(desktop);
+      const page = watch.watch(await context.newPage());
+      await page.goto(site.url);
+      await game_started(page);
+      const bytes = Array.from(readFileSync(join(fixtures, 'planets.csv')));
+      const drop = await page.evaluateHandle((b) => {
+        const dt = new DataTransfer();
+        dt.items.add(new File([new Uint8Array(b)], 'planets.csv'));
+        return dt;
+      }, bytes);
+      await page.dispatchEvent('body', 'drop', { dataTransfer: drop });
+      await page.waitForSelector('#pack-play:not([hidden])');
+      assert.equal(await shown_report(page), native_check('planets.csv'));
+
+      await page.goto(`${site.url}?pack=${encodeURIComponent(files.url + 'planets.csv')}`);
+      await game_started(page);
+      assert.equal(await shown_report(page), native_check('planets.csv'));
+      page.pack_name = 'planets.csv';
+      await answer_a_question(page);
+
+      // A server that does not let other sites read its files.
+      await page.goto(`${site.url}?pack=${encodeURIComponent(refusing.url + 'planets.csv')}`);
+      await until(page, 'the refusal', async () => /does not let other sites read it/.test(
+        await page.locator('#pack-status').textContent()));
+      assert.equal(await page.evaluate(() => window.marvolan && window.marvolan.first_frame_ms), undefined,
+                   'no game started');
+      await context.close();
+    });
+
+    await t.test('a share link opens the pack in a fresh browser, and again offline', async () => {
+      let link;
+      {
+        const context = await browser.newContext(desktop);
+        const page = watch.watch(await context.newPage());
+        await page.goto(`${site.url}?pack=${encodeURIComponent(files.url + 'capitals.gift')}`);
+        await game_started(page);
+        await page.click('#pack-share');
+        await page.waitForSelector('#pack-link:not([hidden])');
+        link = await page.locator('#pack-url').inputValue();
+        assert.equal(link, `${site.url}?pack=${encodeURIComponent(files.url + 'capitals.gift')}`);
+        // A file of one's own goes in the link itself.
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#open-pack')]);
+        await chooser.setFiles(join(fixtures, 'capitals.gift'));
+        await page.waitForSelector('#pack-share:not([hidden])');
+        await page.click('#pack-share');
+        await until(page, 'the link', async () => /#name=capitals\.gift&pack=/.test(
+          await page.locator('#pack-url').inputValue()));
+        link = await page.locator('#pack-url').inputValue();
+        await context.close();
+      }
+      const profile = mkdtempSync(join(tmpdir(), 'marvolan-packs-'));
+      try {
+        const context = await chromium.launchPersistentContext(profile, {
+          executablePath: chromium_path, args: chromium_args, ...desktop });
+        const page = watch.watch(context.pages()[0] || await context.newPage());
+        await page.goto(link);
+        await game_started(page);
+        assert.equal(await shown_report(page), native_check('capitals.gift'));
+        page.pack_name = 'capitals.gift';
+        await answer_a_question(page);
+        // Offline, the link plays again from what the page stored.
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.reload();
+        await game_started(page);
+        await context.setOffline(true);
+        await page.reload();
+        await game_started(page);
+        assert.equal(await shown_report(page), native_check('capitals.gift'));
+        // A link to a file this device never fetched says what is missing.
+        await page.goto(`${site.url}?pack=${encodeURIComponent(files.url + 'planets.csv')}`);
+        await until(page, 'the offline message', async () => /offline and keeps no copy of .*planets\.csv/.test(
+          await page.locator('#pack-status').textContent()));
+        await context.close();
+      } finally {
+        rmSync(profile, { recursive: true, force: true });
+      }
+    });
+
+    await t.test('a folder made by marvolan-pack publish plays its pack', async () => {
+      const out = mkdtempSync(join(tmpdir(), 'marvolan-publish-'));
+      try {
+        execFileSync(tool, ['publish', 'capitals.gift', join(out, 'site'), '--page', site_dir], { cwd: fixtures });
+        const published = await serve(join(out, 'site'));
+        const context = await browser.newContext(phone);
+        const page = watch.watch(await context.newPage());
+        await page.goto(published.url);
+        await game_started(page);
+        assert.equal(await shown_report(page), native_check('capitals.gift'));
+        page.pack_name = 'capitals.gift';
+        await answer_a_question(page);
+        const manifest = JSON.parse(readFileSync(join(out, 'site/manifest.webmanifest'), 'utf8'));
+        assert.equal(manifest.name, 'Marvolan: capitals');
+        await context.close();
+        published.close();
+      } finally {
+        rmSync(out, { recursive: true, force: true });
+      }
+    });
+  } finally {
+    await browser.close();
+    site.close();
+    files.close();
+    refusing.close();
+  }
+  assert.deepEqual(watch.errors.filter((e) => !/Failed to load resource|ERR_INTERNET_DISCONNECTED|CORS/.test(e)), []);
+});
