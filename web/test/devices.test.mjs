@@ -83,7 +83,7 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
 
   // [device, the game at least this wide, the multiple the canvas holds, where the controls are]
   const layouts = [['phone', 389, 1, 'under'], ['landscape phone', 500, 2, 'beside'],
-                   ['tablet', 840, 2, 'under'], ['desktop', 800, 1, 'beside']];
+                   ['tablet', 850, 2, 'beside'], ['desktop', 800, 1, 'beside']];
   const each_layout = async (check) => {
     for (const [name, ...want] of layouts) {
       const context = await browser.newContext(devices[name]);
