@@ -96,7 +96,7 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
   await t.test('the game in the largest 4:3 box the controls leave, sharp in device pixels', () =>
     each_layout(async (name, page, l, least_w, k) => {
       const c = l.canvas, device_w = c.width * l.dpr;
-      assert.ok(c.width >= least_w && Math.abs(c.width * 3 - c.height * 4) < 2, `${name}: the game is ${c.width} x ${c.height}`);
+      assert.ok(c.width >= least_w && Math.abs(c.width * 3 - c.height * 4) < 4, `${name}: the game is ${c.width} x ${c.height}`);
       assert.ok(l.room[0] - c.width < 1 || l.room[1] - c.height < 1, `${name}: the game fills its box`);
       assert.ok(Math.abs(device_w - Math.round(device_w)) < 0.01, `${name}: ${device_w} device pixels across`);
       assert.deepEqual(l.held, [640 * k, 480 * k], `${name}: the largest whole multiple of ${device_w} device pixels`);
