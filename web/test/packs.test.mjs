@@ -190,7 +190,13 @@ test('question packs in Chromium', async (t) => {
     await t.test('a folder made by marvolan-pack publish plays its pack', async () => {
       const out = mkdtempSync(join(tmpdir(), 'marvolan-publish-'));
       try {
-        execFileSync(tool, ['publish', 'capitals.gift', join(out, 'site'), '--page', site_dir], { cwd: fixtures });
+        // The README's command, on this test's files.
+        const readme = readFileSync(join(here, '../../README.md'), 'utf8');
+        const command = readme.match(/^build\/game\/marvolan-pack (publish quiz\.gift site --page build-web\/web)\b/m);
+        assert.ok(command, 'the README shows publish');
+        const args = command[1].split(' ').map((a) => ({ 'quiz.gift': 'capitals.gift', site: join(out, 'site'),
+                                                         'build-web/web': site_dir })[a] || a);
+        execFileSync(tool, args, { cwd: fixtures });
         const published = await serve(join(out, 'site'));
         const context = await browser.newContext(phone);
         const page = watch.watch(await context.newPage());
