@@ -14,6 +14,12 @@ if(NOT EXISTS ${BUILD}/CMakeCache.txt)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "The native tools could not be configured in ${BUILD}")
   endif()
+else()
+  # A tree configured before a tool was added knows no target of that name.
+  execute_process(COMMAND ${CMAKE_COMMAND} ${BUILD} OUTPUT_QUIET RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The native tools could not be configured in ${BUILD}")
+  endif()
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --parallel ${JOBS} --target marvolan-fontgen marvolan-icons marvolan-icu-rules game_data
                 RESULT_VARIABLE result)

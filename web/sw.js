@@ -11,7 +11,9 @@
 const release = 'dev';  // the build writes the release's key here
 const cache_name = 'marvolan-' + release;
 const release_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js'];
-const files = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+// Asked for under the key too, but only when a question pack is opened: cached then.
+const on_demand = ['packs.js', 'pack.js', 'pack.wasm'];
+const files = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'copyright.txt'];
 const fresh = (url) => new Request(url, { cache: 'reload' });
 
 self.addEventListener('install', (e) => {
@@ -29,7 +31,7 @@ self.addEventListener('activate', (e) => {
 self.addEventListener('fetch', (e) => {
   const url = new URL(e.request.url);
   if (e.request.method !== 'GET' || url.origin !== location.origin) return;
-  const keyed = url.search.length > 1 && release_files.some((f) => url.pathname.endsWith('/' + f));
+  const keyed = url.search.length > 1 && release_files.concat(on_demand).some((f) => url.pathname.endsWith('/' + f));
   e.respondWith((async () => {
     const cache = await caches.open(cache_name);
     if (keyed) {

@@ -249,7 +249,7 @@ Module.marvolan = (function () {
   // in this browser, otherwise for the first while after the page opens.
   var pad_buttons = { 0: 'Enter', 9: 'Enter', 1: 'Escape', 12: 'ArrowUp', 13: 'ArrowDown', 14: 'ArrowLeft', 15: 'ArrowRight' };
   var pad_held = {}, pad_timer = 0, pad_ms = 50, first_repeat_ms = 400, repeat_ms = 200;
-  var pads_key = 'marvolan/gamepad', pads_connected = 0, pads_first_while_ms = 30000, pads_timer = 0;
+  var pads_key = 'marvolan/gamepad', pads_connected = 0, pads_first_while_ms = 30000;
   stats.pads_listening = false;
   function pad_state(pad) {
     var held = {};
@@ -304,7 +304,7 @@ Module.marvolan = (function () {
     try { return window.localStorage.getItem(pads_key) === '1'; } catch (e) { return false; }
   }
   pads_listen(true);
-  if (!pads_known()) pads_timer = setTimeout(function () {
+  if (!pads_known()) setTimeout(function () {
     if (!pads_connected && !pads_known()) pads_listen(false);
   }, pads_first_while_ms);
 
@@ -387,8 +387,12 @@ Module.marvolan = (function () {
       oscillator.start();
       audio.onstatechange = function () { stats.audio = audio.state; };
       stats.audio = audio.state;
-      retune();
-      if (hz <= 0) rest_soon();
+      // Made in the key's or tap's own event, as some browsers require, and put to rest at once when silent.
+      if (hz > 0) retune();
+      else {
+        ++stats.audio_suspends;
+        audio.suspend();
+      }
       return;
     }
     if (audio.state === 'suspended' && hz > 0 && !document.hidden) audio.resume();

@@ -54,6 +54,8 @@ TEST(play, hands_the_runner_options_on) {
 TEST(play, plays_where_the_user_may_write_when_tmp_cannot_be_written) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make /tmp read-only in a mount namespace";
     if (run("unshare --mount true").code != 0) GTEST_SKIP() << "no mount namespaces here";
+    if (run("setpriv --reuid=65534 --regid=65534 --clear-groups test -x " + tool()).code != 0)
+        GTEST_SKIP() << "nobody cannot reach the build (a checkout in a private folder such as /root)";
     std::string pack = written("one.aiken", one_question);
     std::string script = written("play.script", "100 close\n");
     fs::path runtime = temp("runtime"), home = temp("home");

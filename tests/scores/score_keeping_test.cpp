@@ -58,13 +58,13 @@ TEST_F(score_keeping, an_entry_saved_while_another_player_types_initials_is_kept
 }
 
 // A copy of the game in a process of its own. Each round it plays a game
-// that ends with `score` + 2 r, reaches its initials entry, says so and
+// that ends with `score` + `step` r, reaches its initials entry, says so and
 // waits; told to go on, it enters its initials, and says when it is done.
 struct player {
     pid_t pid = -1;
     int to[2] = {-1, -1}, from[2] = {-1, -1};
 
-    void start(const char* initials, int score, int rounds) {
+    void start(const std::string& initials, int score, int step, int rounds) {
         ASSERT_EQ(::pipe(to), 0);
         ASSERT_EQ(::pipe(from), 0);
         pid = ::fork();
@@ -83,7 +83,7 @@ struct player {
                     if (::write(from[1], "r", 1) != 1 || ::read(to[0], &c, 1) != 1) ::_exit(2);
                 }
             };
-            high_score_entry(score + 2 * r);
+            high_score_entry(score + step * r);
             if (::write(from[1], "s", 1) != 1) ::_exit(2);
         }
         ::_exit(0);
@@ -100,27 +100,31 @@ struct player {
     }
 };
 
-TEST_F(score_keeping, two_copies_saving_at_once_over_many_rounds_keep_both_entries) {
-    constexpr int rounds = 100;
-    player a, b;
-    a.start("AAA", 1001, rounds);
-    b.start("BBB", 1002, rounds);
-    for (int r = 0; r < rounds && !HasFailure(); ++r) {
-        // Both sit at their initials, having read the table; then both save.
-        ASSERT_TRUE(a.hear('r') && b.hear('r')) << r;
-        ASSERT_TRUE(a.go() && b.go());
-        ASSERT_TRUE(a.hear('s') && b.hear('s')) << r;
-        const std::string table = read_file("scores");
-        EXPECT_NE(table.find("AAA " + std::to_string(1001 + 2 * r) + "\r\n"), std::string::npos) << r << "\n" << table;
-        EXPECT_NE(table.find("BBB " + std::to_string(1002 + 2 * r) + "\r\n"), std::string::npos) << r << "\n" << table;
+// Each round every copy's score beats the last round's, so the table after
+// a round is that round's entries, all of them.
+TEST_F(score_keeping, copies_saving_at_once_over_many_rounds_keep_every_entry) {
+    for (auto [copies, rounds] : {std::pair{2, 100}, std::pair{10, 30}}) {
+        SCOPED_TRACE(copies);
+        std::filesystem::remove("scores");
+        std::vector<player> players(static_cast<std::size_t>(copies));
+        auto initials = [](int k) { return std::string(3, static_cast<char>('A' + k)); };
+        for (int k = 0; k < copies; ++k) players[k].start(initials(k), 1000 + k, copies, rounds);
+        for (int r = 0; r < rounds && !HasFailure(); ++r) {
+            // All sit at their initials, having read the table; then all save.
+            for (player& p : players) ASSERT_TRUE(p.hear('r')) << r;
+            for (player& p : players) ASSERT_TRUE(p.go());
+            for (player& p : players) ASSERT_TRUE(p.hear('s')) << r;
+            const std::string table = read_file("scores");
+            for (int k = 0; k < copies; ++k)
+                EXPECT_NE(table.find(initials(k) + " " + std::to_string(1000 + k + copies * r) + "\r\n"),
+                          std::string::npos)
+                    << r << "\n" << table;
+        }
+        if (HasFailure())
+            for (player& p : players) ::kill(p.pid, SIGKILL);
+        for (player& p : players) p.end();
+        EXPECT_EQ(names(), "scores scores.lock ");
     }
-    if (HasFailure()) {
-        ::kill(a.pid, SIGKILL);
-        ::kill(b.pid, SIGKILL);
-    }
-    a.end();
-    b.end();
-    EXPECT_EQ(names(), "scores scores.lock ");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 #include "tools/pack/encodings.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
 // Packs saved as UTF-16 or UTF-32 with a byte-order mark, as some spreadsheets
 // and Windows editors save them.
 #pragma once

@@ -120,7 +120,8 @@ test('Marvolan in Chromium', async (t) => {
         await page.setViewportSize({ width: w, height: h });
         const fits = async () => {
           const l = await canvas_layout(page);
-          return Math.abs(l.w * 3 - l.h * 4) < 2 && l.w <= l.room_w + 0.5 && l.h <= l.room_h + 0.5 &&
+          // 4:3 to within the pixel the width is rounded to.
+          return Math.abs(l.w * 3 - l.h * 4) < 4 && l.w <= l.room_w + 0.5 && l.h <= l.room_h + 0.5 &&
                  (l.room_w - l.w < 1 || l.room_h - l.h < 1) && l.held[0] === 640 * k && l.held[1] === 480 * k;
         };
         await until(page, `the canvas filling the largest 4:3 box of ${w} x ${h} at ${k}:1`, fits);

@@ -83,7 +83,7 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
 
   // [device, the game at least this wide, the multiple the canvas holds, where the controls are]
   const layouts = [['phone', 389, 1, 'under'], ['landscape phone', 500, 2, 'beside'],
-                   ['tablet', 840, 2, 'under'], ['desktop', 800, 1, 'beside']];
+                   ['tablet', 850, 2, 'beside'], ['desktop', 800, 1, 'beside']];
   const each_layout = async (check) => {
     for (const [name, ...want] of layouts) {
       const context = await browser.newContext(devices[name]);
@@ -96,7 +96,7 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
   await t.test('the game in the largest 4:3 box the controls leave, sharp in device pixels', () =>
     each_layout(async (name, page, l, least_w, k) => {
       const c = l.canvas, device_w = c.width * l.dpr;
-      assert.ok(c.width >= least_w && Math.abs(c.width * 3 - c.height * 4) < 2, `${name}: the game is ${c.width} x ${c.height}`);
+      assert.ok(c.width >= least_w && Math.abs(c.width * 3 - c.height * 4) < 4, `${name}: the game is ${c.width} x ${c.height}`);
       assert.ok(l.room[0] - c.width < 1 || l.room[1] - c.height < 1, `${name}: the game fills its box`);
       assert.ok(Math.abs(device_w - Math.round(device_w)) < 0.01, `${name}: ${device_w} device pixels across`);
       assert.deepEqual(l.held, [640 * k, 480 * k], `${name}: the largest whole multiple of ${device_w} device pixels`);
@@ -166,6 +166,16 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
       await until(page, 'the question being written', async () => await shown_screen(page) === 1, 10000);
       await tap(page, 275, 325);
       await no_answer_taken(page, 'a tap while the question was written');
+    });
+
+    await t.test('the running time bar is drawn at most once a tick, only the box that changed', async () => {
+      await answer_wait();
+      const at = () => page.evaluate(() => [window.marvolan.frames, window.marvolan.drawn, Module.marvolan.now()]);
+      const a = await at();
+      await until(page, 'a second of the time bar', async () => (await at())[2] > a[2] + 1000);
+      const b = await at(), frames = b[0] - a[0], ticks = (b[2] - a[2]) / 1000 * 18.2;
+      assert.ok(frames > 0 && frames <= ticks + 1, `${frames} frames in ${ticks.toFixed(1)} ticks`);
+      assert.ok((b[1] - a[1]) / frames < 640, `${(b[1] - a[1]) / frames} game pixels a frame`);
     });
 
     await t.test('a swipe onto an answer and two fingers on answers are no taps', async () => {

@@ -2,20 +2,22 @@
 // SPDX-License-Identifier: MIT
 // Figures of the browser build, printed, never asserted: what a visit
 // downloads (each file as it is and compressed), the time from navigation to
-// the first frame, and the CPU the idle page costs at the front menu before
-// any sound and after sounds, beside a bare page that only wakes 18.2 times a
-// second, in one run of one browser. CPU is Chromium's own: the CPU time of
-// all its processes (SystemInfo.getProcessInfo), with one page open at a
-// time, and the page's main thread alone (Performance TaskDuration).
-//   node measure.mjs [loads] [idle seconds]     (MARVOLAN_WEB_DIR: the built page)
-import { existsSync, readFileSync } from 'node:fs';
+// the first frame, and the CPU the game costs side by side with a bare page
+// in a second browser, over the same seconds: the menu at rest and just
+// after a key against a page that only wakes 18.2 times a second, and the
+// answer wait's time bar against a page that draws a bar of the same size
+// on a canvas of the same size 18.2 times a second. CPU is Chromium's own:
+// the CPU time of all of a browser's processes (SystemInfo.getProcessInfo
+// names them; /proc counts their threads' time).
+//   node measure.mjs [loads] [seconds]     (MARVOLAN_WEB_DIR: the built page)
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync, brotliCompressSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
-import { site_dir, chromium_path, chromium_args, until, at_menu } from './lib.mjs';
+import { site_dir, chromium_path, chromium_args, until, at_menu, hand_at, stage_screen, time_bar } from './lib.mjs';
 
-const loads = Number(process.argv[2] || 5), idle_s = Number(process.argv[3] || 15);
+const loads = Number(process.argv[2] || 5), phase_s = Number(process.argv[3] || 12);
 
 const files = ['index.html', 'index.js', 'index.wasm', 'index.data', 'index.data.js', 'sw.js',
                'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
@@ -45,9 +47,13 @@ console.log(`for a pack: ${pack.raw} bytes, ${pack.gzip} gzip (${(pack.gzip / 10
             `${pack.brotli} brotli (${(pack.brotli / 1024).toFixed(1)} KiB)`);
 
 const site = await serve(site_dir);
-const browser = await chromium.launch({ executablePath: chromium_path, args: chromium_args.filter((a) => !a.startsWith('--autoplay')) });
-const system = await browser.newBrowserCDPSession();
-const context = await browser.newContext({ viewport: { width: 1400, height: 1100 }, serviceWorkers: process.env.MEASURE_NO_SW ? 'block' : 'allow' });
+const viewport = { width: 1400, height: 1100 };
+const launch = async () => {
+  const browser = await chromium.launch({ executablePath: chromium_path, args: chromium_args.filter((a) => !a.startsWith('--autoplay')) });
+  return { browser, system: await browser.newBrowserCDPSession(), context: await browser.newContext({ viewport }) };
+};
+const game = await launch(), bare = await launch();
+const context = game.context;
 
 let page = await context.newPage();
 const firsts = [];
@@ -61,68 +67,84 @@ console.log(`first frame after navigation: median ${firsts[firsts.length >> 1].t
             `range ${firsts[0].toFixed(0)}..${firsts[firsts.length - 1].toFixed(0)} ms over ${loads} loads`);
 await page.close();
 
-// The CPU share of all of Chromium's processes, and of the page's main thread, over idle_s seconds.
-const by_type = async () => {
-  const t = {};
-  for (const p of (await system.send('SystemInfo.getProcessInfo')).processInfo) t[p.type] = (t[p.type] || 0) + p.cpuTime;
-  return t;
+// CPU seconds so far of all of a browser's processes, by the scheduler's own
+// count of each of their threads (finer than the 10 ms of cpuTime).
+const cpu = async (b) => {
+  let ns = 0;
+  for (const p of (await b.system.send('SystemInfo.getProcessInfo')).processInfo) {
+    try {
+      for (const t of readdirSync(`/proc/${p.id}/task`))
+        ns += Number(readFileSync(`/proc/${p.id}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
+    } catch { /* gone meanwhile */ }
+  }
+  return ns / 1e9;
 };
-const all_cpu = async () => Object.values(await by_type()).reduce((s, c) => s + c, 0);
-async function idle(what, page) {
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
-  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const s0 = await page.evaluate(() => window.marvolan ? [window.marvolan.sleeps, window.marvolan.frames] : [0, 0]);
-  const t0 = await by_type(), c0 = await all_cpu(), b0 = await busy(), w0 = Date.now();
-  await page.waitForTimeout(idle_s * 1000);
-  const wall = (Date.now() - w0) / 1000;
-  const t1 = await by_type();
-  const s1 = await page.evaluate(() => window.marvolan ? [window.marvolan.sleeps, window.marvolan.frames] : [0, 0]);
-  if (process.env.MEASURE_DETAIL) console.log(`sleeps ${(s1[0] - s0[0]) / wall}/s, frames ${s1[1] - s0[1]}`);
-  if (process.env.MEASURE_DETAIL)
-    console.log(Object.keys(t1).map((k) => `${k} ${((t1[k] - (t0[k] || 0)) / wall * 100).toFixed(2)}%`).join(', '));
-  const share = { what, all: (await all_cpu() - c0) / wall, main: (await busy() - b0) / wall };
-  console.log(`${what}: ${(share.all * 100).toFixed(2)}% of a core (all processes), ` +
-              `main thread ${(share.main * 100).toFixed(2)}%, over ${wall.toFixed(1)} s`);
-  return share;
+const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+const drawn = (p) => p.evaluate(() => [window.marvolan.frames, window.marvolan.drawn]);
+// The game's page and the bare page over the same seconds.
+async function side_by_side(what, game_page, seconds) {
+  const g0 = await cpu(game), b0 = await cpu(bare), f0 = await drawn(game_page), w0 = Date.now();
+  await game_page.waitForTimeout(seconds * 1000);
+  const g1 = await cpu(game), b1 = await cpu(bare), f1 = await drawn(game_page), wall = (Date.now() - w0) / 1000;
+  const r = { what, game: (g1 - g0) / wall, bare: (b1 - b0) / wall, frames: (f1[0] - f0[0]) / wall,
+              pixels: (f1[1] - f0[1]) / Math.max(1, f1[0] - f0[0]), load: load() };
+  console.log(`${what}: ${(r.game * 100).toFixed(2)}% of a core against ${(r.bare * 100).toFixed(2)}%: ` +
+              `${(r.game / r.bare).toFixed(2)}x; ${r.frames.toFixed(1)} frames a second of ` +
+              `${r.pixels.toFixed(0)} game pixels; over ${wall.toFixed(1)} s, load average ${r.load}`);
+  return r;
 }
 
-const bare_html = '<!doctype html><title>bare</title><script>' +
-  '(function wake() { setTimeout(wake, 1000 / 18.2); })();</script>';
-async function bare(what) {
-  const p = await context.newPage();
-  await p.goto('data:text/html,' + encodeURIComponent(bare_html));
-  await p.waitForTimeout(1000);
-  const share = await idle(what, p);
-  await p.close();
-  return share;
-}
+const waking = '<!doctype html><title>bare</title><script>(function wake() { setTimeout(wake, 1000 / 18.2); })();</script>';
+// The time bar's 21 x 230 game pixels on a canvas as large as the game's, used up from the top in 16 s.
+const drawing = ([css_w, css_h, k]) => '<!doctype html><title>bar</title><style>body{margin:0;background:#000}</style>' +
+  `<canvas id="c" width="${640 * k}" height="${480 * k}" style="width:${css_w}px;height:${css_h}px"></canvas><script>` +
+  `var c = document.getElementById('c').getContext('2d', { alpha: false }), k = ${k}, start = performance.now();` +
+  'c.fillStyle = "#f30000"; c.fillRect(0, 180 * k, 21 * k, 231 * k); var used = 0;' +
+  '(function tick() { var e = Math.min(230, Math.floor((performance.now() - start) / 16000 * 230));' +
+  ' if (e > used) { c.fillStyle = "#515151"; c.fillRect(0, (180 + used) * k, 21 * k, (e - used) * k); used = e; }' +
+  ' if (used >= 230) { start = performance.now(); used = 0; c.fillStyle = "#f30000"; c.fillRect(0, 180 * k, 21 * k, 231 * k); }' +
+  ' setTimeout(tick, 1000 / 18.2); })();</script>';
+const bare_page = await bare.context.newPage();
+const bare_show = (html) => bare_page.goto('data:text/html,' + encodeURIComponent(html));
 
-const shares = [await bare('bare page waking 18.2 times a second')];
 page = await context.newPage();
-await page.goto(site.url + (process.env.MEASURE_QUERY || ''));
-// No key: the intro runs to its end and the menu waits, the sound never unlocked.
+await page.goto(site.url);
+await bare_show(waking);
+// No key: the intro runs to its end and the menu waits, the sound never unlocked, no pad known.
 await until(page, 'the front menu', at_menu(page), 60000);
-// The page listens for gamepads for a while after the last input; idle is after that.
-const pads_resting = () => page.waitForFunction(() => !window.marvolan.pads_listening, null, { timeout: 90000 });
-await pads_resting();
+await page.waitForFunction(() => !window.marvolan.pads_listening, null, { timeout: 60000 });
 await page.waitForTimeout(1000);
-shares.push(await idle('the game at the menu before any sound', page));
-// Keys unlock the sound: the menu's icon plays its tune at every Sound press.
-for (const k of ['ArrowDown', 'ArrowDown', 'Enter', 'Enter', 'Enter', 'ArrowUp', 'ArrowUp']) {
-  await page.keyboard.press(k);
-  await page.waitForTimeout(700);
+const rows = [];
+// Twice over: the menu at rest, then just after a key (the hand moves down, or back up).
+for (const key of ['ArrowDown', 'ArrowUp']) {
+  rows.push(await side_by_side('the menu at rest, against a page waking 18.2 times a second', page, phase_s));
+  // The bare page takes the same key: the browser's own work for an input is no cost of the game's.
+  await Promise.all([page.keyboard.press(key), bare_page.keyboard.press(key)]);
+  await until(page, 'the hand moved', () => hand_at(page, key === 'ArrowDown' ? 2 : 1));
+  rows.push(await side_by_side('the menu just after a key, against the waking page', page, phase_s));
 }
-const stats = await page.evaluate(() => window.marvolan);
-console.log(`sounds played: ${stats.tones} tones, audio now ${stats.audio}`);
-await pads_resting();
-await page.waitForTimeout(1000);
-shares.push(await idle('the game at the menu after sounds', page));
-console.log(`audio context: ${(await page.evaluate(() => window.marvolan)).audio}`);
-await page.close();
-shares.push(await bare('bare page again'));
-const bare_mean = (shares[0].all + shares[3].all) / 2;
-console.log(`after sounds / bare page: ${(shares[2].all / bare_mean).toFixed(2)} (all processes); ` +
-            `before sounds / bare page: ${(shares[1].all / bare_mean).toFixed(2)}`);
-await browser.close();
+const size = await page.evaluate(() => {
+  const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+  return [r.width, r.height, c.width / 640];
+});
+await bare_show(drawing(size));
+await page.keyboard.press('Enter');
+await until(page, 'the stage screen', stage_screen(page), 30000);
+// Two questions' time bars, each from the go prompt; the first is answered at once after.
+for (let q = 0; q < 2; ++q) {
+  await page.waitForFunction(() => window.marvolan.view.screen === 3, null, { timeout: 30000 });
+  await page.keyboard.press('Enter');
+  await until(page, 'the time bar', time_bar(page), 60000);
+  await page.waitForTimeout(300);
+  rows.push(await side_by_side('the time bar, against a page drawing an 18.2 Hz bar of the same size', page,
+                               Math.min(phase_s, 14)));
+  await page.keyboard.press('Enter');
+}
+console.log('\n| phase | the game | the bare page | ratio | frames a second (game pixels each) | load average |');
+console.log('|---|---|---|---|---|---|');
+for (const r of rows)
+  console.log(`| ${r.what.replace(/, against.*/, '')} | ${(r.game * 100).toFixed(2)} % | ${(r.bare * 100).toFixed(2)} % | ` +
+              `${(r.game / r.bare).toFixed(2)}× | ${r.frames.toFixed(1)} (${r.pixels.toFixed(0)}) | ${r.load} |`);
+await game.browser.close();
+await bare.browser.close();
 site.close();
