@@ -41,6 +41,12 @@ window.marvolan_packs = (function () {
   ['keydown', 'click'].forEach(function (kind) {
     panel.addEventListener(kind, function (e) { e.stopPropagation(); });
   });
+  // Escape leaves the panel to the game.
+  panel.addEventListener('keydown', function (e) {
+    if (e.key !== 'Escape') return;
+    panel.hidden = true;
+    document.getElementById('canvas').focus();
+  });
   function $(id) { return document.getElementById(id); }
   function status(text) {
     panel.hidden = false;
@@ -199,6 +205,8 @@ window.marvolan_packs = (function () {
   // A file the author gave the page: read it, then play it by its own link.
   function open_file(file) {
     status('Reading ' + file.name + '…');
+    ['pack-play', 'pack-share', 'pack-link', 'pack-where'].forEach(function (id) { $(id).hidden = true; });
+    $('pack-report').textContent = '';
     var name = file_name(file.name);
     file.arrayBuffer().then(function (b) {
       var bytes = new Uint8Array(b);
@@ -207,6 +215,7 @@ window.marvolan_packs = (function () {
         if (result.code !== 0) return;
         $('pack-play').hidden = false;
         $('pack-play').onclick = function () { go_to(bytes, name); };
+        $('pack-play').focus();
       });
     }).catch(function (e) { status(e.message); });
   }
@@ -226,8 +235,13 @@ window.marvolan_packs = (function () {
     }).catch(function (e) { status(e.message); });
   }
 
-  // The pack the page was opened with: read it, show it, play it.
-  function start(asked) {
+  // The pack the page was opened with (in its fragment, ?pack=URL or the
+  // folder's own, see marvolan-pack publish): read it, show it, play it.
+  function start() {
+    var fragment = new URLSearchParams(location.hash.slice(1));
+    var own = document.querySelector('meta[name="marvolan-pack"]');
+    var asked = fragment.has('pack') ? { fragment: fragment }
+                                     : { url: new URLSearchParams(location.search).get('pack') || own.content };
     var got;
     if (asked.fragment) {
       status('Reading the pack in this link…');

@@ -10,7 +10,7 @@
 // the CPU time of all of a browser's processes (SystemInfo.getProcessInfo
 // names them; /proc counts their threads' time).
 //   node measure.mjs [loads] [seconds]     (MARVOLAN_WEB_DIR: the built page)
-import { readFileSync, readdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync, brotliCompressSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -32,6 +32,19 @@ for (const f of files) {
 }
 console.log(`everything: ${sum.raw} bytes, ${sum.gzip} gzip (${(sum.gzip / 1024).toFixed(1)} KiB), ` +
             `${sum.brotli} brotli (${(sum.brotli / 1024).toFixed(1)} KiB)`);
+
+// Loaded only when a question pack is asked for.
+const pack = { raw: 0, gzip: 0, brotli: 0 };
+for (const f of ['packs.js', 'pack.js', 'pack.wasm'].filter((f) => existsSync(join(site_dir, f)))) {
+  const bytes = readFileSync(join(site_dir, f));
+  const gz = gzipSync(bytes, { level: 9 }).length, br = brotliCompressSync(bytes).length;
+  pack.raw += bytes.length;
+  pack.gzip += gz;
+  pack.brotli += br;
+  console.log(`${f} (for a pack): ${bytes.length} bytes, ${gz} gzip, ${br} brotli`);
+}
+console.log(`for a pack: ${pack.raw} bytes, ${pack.gzip} gzip (${(pack.gzip / 1024).toFixed(1)} KiB), ` +
+            `${pack.brotli} brotli (${(pack.brotli / 1024).toFixed(1)} KiB)`);
 
 const site = await serve(site_dir);
 const viewport = { width: 1400, height: 1100 };

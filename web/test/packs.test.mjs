@@ -26,6 +26,8 @@ const tool = resolve(process.env.MARVOLAN_PACK_TOOL || join(site_dir, '../native
 const desktop = { viewport: { width: 1200, height: 1000 } };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const watch = console_errors();
+// A CSV sheet, a Moodle XML export and a GIFT file, each with questions the game cannot play.
+const packs = ['planets.csv', 'rivers.xml', 'capitals.gift'];
 
 // What the native tool tells of a fixture, run where the file is, as an author would.
 function native_check(name) {
@@ -71,10 +73,13 @@ test('question packs in Chromium', async (t) => {
         const page = watch.watch(await context.newPage());
         await page.goto(site.url);
         await game_started(page);
-        for (const name of ['planets.csv', 'capitals.gift']) {
-          const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#open-pack')]);
+        for (const name of packs) {
+          // The keyboard's way on a desktop, a tap on a phone.
+          const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+                                               device === 'desktop' ? page.keyboard.press('Control+o') : page.tap('#open-pack')]);
           await chooser.setFiles(join(fixtures, name));
-          await page.waitForSelector('#pack-play:not([hidden])');
+          await until(page, `${name} read`, async () => (await shown_report(page)).startsWith(name));
+          assert.ok(await page.isVisible('#pack-play'), `${name} can be played`);
           assert.equal(await shown_report(page), native_check(name), `${name}: the findings as the native tool's`);
         }
         page.pack_name = 'capitals.gift';
@@ -105,20 +110,23 @@ test('question packs in Chromium', async (t) => {
       const page = watch.watch(await context.newPage());
       await page.goto(site.url);
       await game_started(page);
-      const bytes = Array.from(readFileSync(join(fixtures, 'planets.csv')));
-      const drop = await page.evaluateHandle((b) => {
-        const dt = new DataTransfer();
-        dt.items.add(new File([new Uint8Array(b)], 'planets.csv'));
-        return dt;
-      }, bytes);
-      await page.dispatchEvent('body', 'drop', { dataTransfer: drop });
-      await page.waitForSelector('#pack-play:not([hidden])');
-      assert.equal(await shown_report(page), native_check('planets.csv'));
+      for (const name of packs) {
+        const drop = await page.evaluateHandle(([b, n]) => {
+          const dt = new DataTransfer();
+          dt.items.add(new File([new Uint8Array(b)], n));
+          return dt;
+        }, [Array.from(readFileSync(join(fixtures, name))), name]);
+        await page.dispatchEvent('body', 'drop', { dataTransfer: drop });
+        await until(page, `${name} read`, async () => (await shown_report(page)).startsWith(name));
+        assert.equal(await shown_report(page), native_check(name), `${name} dropped`);
+      }
 
-      await page.goto(`${site.url}?pack=${encodeURIComponent(files.url + 'planets.csv')}`);
-      await game_started(page);
-      assert.equal(await shown_report(page), native_check('planets.csv'));
-      page.pack_name = 'planets.csv';
+      for (const name of packs) {
+        await page.goto(`${site.url}?pack=${encodeURIComponent(files.url + name)}`);
+        await game_started(page);
+        assert.equal(await shown_report(page), native_check(name), `${name} by ?pack=`);
+      }
+      page.pack_name = 'capitals.gift';
       await answer_a_question(page);
 
       // A server that does not let other sites read its files.
@@ -182,7 +190,13 @@ test('question packs in Chromium', async (t) => {
     await t.test('a folder made by marvolan-pack publish plays its pack', async () => {
       const out = mkdtempSync(join(tmpdir(), 'marvolan-publish-'));
       try {
-        execFileSync(tool, ['publish', 'capitals.gift', join(out, 'site'), '--page', site_dir], { cwd: fixtures });
+        // The README's command, on this test's files.
+        const readme = readFileSync(join(here, '../../README.md'), 'utf8');
+        const command = readme.match(/^build\/game\/marvolan-pack (publish quiz\.gift site --page build-web\/web)\b/m);
+        assert.ok(command, 'the README shows publish');
+        const args = command[1].split(' ').map((a) => ({ 'quiz.gift': 'capitals.gift', site: join(out, 'site'),
+                                                         'build-web/web': site_dir })[a] || a);
+        execFileSync(tool, args, { cwd: fixtures });
         const published = await serve(join(out, 'site'));
         const context = await browser.newContext(phone);
         const page = watch.watch(await context.newPage());
