@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -21,13 +21,16 @@ import {
 } from './lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const fixtures = join(here, 'packs');
+// The test's files, and a workbook made for it, in a folder of the test's own.
+const fixtures = mkdtempSync(join(tmpdir(), 'marvolan-packs-files-'));
+cpSync(join(here, 'packs'), fixtures, { recursive: true });
+execFileSync('python3', [join(here, 'make_workbook.py'), join(fixtures, 'science.xlsx')]);
 const tool = resolve(process.env.MARVOLAN_PACK_TOOL || join(site_dir, '../native-tools/marvolan-pack'));
 const desktop = { viewport: { width: 1200, height: 1000 } };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const watch = console_errors();
-// A CSV sheet, a Moodle XML export and a GIFT file, each with questions the game cannot play.
-const packs = ['planets.csv', 'rivers.xml', 'capitals.gift'];
+// A CSV sheet, a Moodle XML export, a workbook and a GIFT file, each with questions the game cannot play.
+const packs = ['planets.csv', 'rivers.xml', 'science.xlsx', 'capitals.gift'];
 
 // What the native tool tells of a fixture, run where the file is, as an author would.
 function native_check(name) {
@@ -218,6 +221,7 @@ test('question packs in Chromium', async (t) => {
     site.close();
     files.close();
     refusing.close();
+    rmSync(fixtures, { recursive: true, force: true });
   }
   assert.deepEqual(watch.errors.filter((e) => !/Failed to load resource|ERR_INTERNET_DISCONNECTED|CORS/.test(e)), []);
 });
