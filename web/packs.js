@@ -285,5 +285,5 @@ window.marvolan_packs = (function () {
     $('pack-link').hidden = false;
   });
 
-  return { open_file: open_file, start: start, read: read, hash_of: hash_of };
+  return { open_file: open_file, start: start };
 })();
