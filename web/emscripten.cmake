@@ -15,7 +15,7 @@ set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "" FORCE)
 enable_language(C)
 # The pack module's libraries, cross-built from Debian's sources once and kept
 # outside the tree (scripts/web-libs), and nlohmann-json, which is headers only.
-foreach(lib icu libxml2)
+foreach(lib icu libxml2 minizip)
   execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-libs ${lib}
                   OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -24,6 +24,7 @@ foreach(lib icu libxml2)
   set(MARVOLAN_WEB_${lib} ${prefix})
 endforeach()
 include(${MARVOLAN_WEB_icu}/lib/cmake/icu.cmake)
+include(${MARVOLAN_WEB_minizip}/lib/cmake/minizip.cmake)
 file(GLOB libxml2_export ${MARVOLAN_WEB_libxml2}/lib/cmake/libxml2-*/libxml2-export.cmake)
 find_package(Threads REQUIRED)  # libxml2 names it, and it costs nothing unthreaded
 include(${libxml2_export})

@@ -21,7 +21,7 @@ add_custom_command(
   COMMENT "ICU's data for the pack module: Latin-ASCII and NFKC only"
   VERBATIM)
 
-add_executable(marvolan-pack-web ${CMAKE_CURRENT_SOURCE_DIR}/pack_module.cpp ${CMAKE_CURRENT_SOURCE_DIR}/no_workbooks.cpp
+add_executable(marvolan-pack-web ${CMAKE_CURRENT_SOURCE_DIR}/pack_module.cpp
                ${CMAKE_SOURCE_DIR}/platform/headless/headless.cpp ${CMAKE_CURRENT_SOURCE_DIR}/raw_frames.cpp
                ${icu_data_dir}/icudt72_dat.c)
 target_include_directories(marvolan-pack-web PRIVATE ${CMAKE_SOURCE_DIR})

@@ -154,6 +154,10 @@ window.marvolan_packs = (function () {
         return r.arrayBuffer();
       }, function () { throw why; });
     }
+    // A large file picked on this device is kept here only (see go_to).
+    if (address.indexOf(new URL('packs/', location.href).href) === 0)
+      return from_copy(new Error('This device keeps no copy of ' + address + ': open the file again.'))
+        .then(function (b) { return new Uint8Array(b); });
     return fetch(address, { credentials: 'omit' }).then(function (r) {
       if (!r.ok) throw new Error('The server answered ' + r.status + ' ' + r.statusText + ' for ' + address + '.');
       var copy = r.clone();
@@ -230,8 +234,9 @@ window.marvolan_packs = (function () {
         return c.put(address, new Response(bytes));
       }).then(function () { return url_link(address); });
     }).then(function (link) {
+      var same_page = link.split('#')[0] === location.href.split('#')[0];
       location.href = link;
-      location.reload();
+      if (same_page) location.reload();  // a new fragment alone loads nothing
     }).catch(function (e) { status(e.message); });
   }
 
@@ -280,5 +285,5 @@ window.marvolan_packs = (function () {
     $('pack-link').hidden = false;
   });
 
-  return { open_file: open_file, start: start, read: read, hash_of: hash_of };
+  return { open_file: open_file, start: start };
 })();

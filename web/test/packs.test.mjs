@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -21,13 +21,20 @@ import {
 } from './lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const fixtures = join(here, 'packs');
+// The test's files, and a workbook made for it, in a folder of the test's own.
+const fixtures = mkdtempSync(join(tmpdir(), 'marvolan-packs-files-'));
+cpSync(join(here, 'packs'), fixtures, { recursive: true });
+execFileSync('python3', [join(here, 'make_workbook.py'), join(fixtures, 'science.xlsx')]);
+// A sheet too large to go in a link, of questions that share no words.
+const word = (n) => (n * 2654435761 >>> 0).toString(16);
+writeFileSync(join(fixtures, 'large.csv'), 'question,correct,wrong1,wrong2,wrong3\n' + Array.from({ length: 700 }, (_, i) =>
+  `What is ${word(5 * i)}?,${word(5 * i + 1)},${word(5 * i + 2)},${word(5 * i + 3)},${word(5 * i + 4)}`).join('\n') + '\n');
 const tool = resolve(process.env.MARVOLAN_PACK_TOOL || join(site_dir, '../native-tools/marvolan-pack'));
 const desktop = { viewport: { width: 1200, height: 1000 } };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const watch = console_errors();
-// A CSV sheet, a Moodle XML export and a GIFT file, each with questions the game cannot play.
-const packs = ['planets.csv', 'rivers.xml', 'capitals.gift'];
+// A CSV sheet, a Moodle XML export, a workbook and a GIFT file, each with questions the game cannot play.
+const packs = ['planets.csv', 'rivers.xml', 'science.xlsx', 'capitals.gift'];
 
 // What the native tool tells of a fixture, run where the file is, as an author would.
 function native_check(name) {
@@ -157,6 +164,20 @@ test('question packs in Chromium', async (t) => {
         await until(page, 'the link', async () => /#name=capitals\.gift&pack=/.test(
           await page.locator('#pack-url').inputValue()));
         link = await page.locator('#pack-url').inputValue();
+        // One too large for a link plays from a copy kept on this device, and asks where it is put to share it.
+        const [big] = await Promise.all([page.waitForEvent('filechooser'), page.click('#open-pack')]);
+        await big.setFiles(join(fixtures, 'large.csv'));
+        await until(page, 'large.csv read', async () => (await shown_report(page)).startsWith('large.csv'));
+        await page.click('#pack-play');
+        await page.waitForURL(/\?pack=.*packs%2F[0-9a-f]+%2Flarge\.csv$/);
+        await game_started(page);
+        assert.equal(await shown_report(page), native_check('large.csv'));
+        await page.click('#pack-share');
+        await page.waitForSelector('#pack-where:not([hidden])');
+        await page.fill('#pack-address', 'https://example.org/large.csv');
+        await page.click('#pack-make');
+        assert.equal(await page.locator('#pack-url').inputValue(),
+                     `${site.url}?pack=${encodeURIComponent('https://example.org/large.csv')}`);
         await context.close();
       }
       const profile = mkdtempSync(join(tmpdir(), 'marvolan-packs-'));
@@ -181,6 +202,26 @@ test('question packs in Chromium', async (t) => {
         await page.goto(`${site.url}?pack=${encodeURIComponent(files.url + 'planets.csv')}`);
         await until(page, 'the offline message', async () => /offline and keeps no copy of .*planets\.csv/.test(
           await page.locator('#pack-status').textContent()));
+        await context.close();
+      } finally {
+        rmSync(profile, { recursive: true, force: true });
+      }
+    });
+
+    await t.test('a link opened offline where the page never opened a pack says what is missing', async () => {
+      const profile = mkdtempSync(join(tmpdir(), 'marvolan-packs-'));
+      try {
+        const context = await chromium.launchPersistentContext(profile, {
+          executablePath: chromium_path, args: chromium_args, ...desktop });
+        const page = watch.watch(context.pages()[0] || await context.newPage());
+        await page.goto(site.url);
+        await game_started(page);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await context.setOffline(true);
+        await page.goto(`${site.url}#name=quiz.gift&pack=AAAA`);
+        await page.reload();
+        await until(page, 'the message', async () => /offline.*packs\.js/i.test(
+          await page.locator('#note').textContent()));
         await context.close();
       } finally {
         rmSync(profile, { recursive: true, force: true });
@@ -218,6 +259,7 @@ test('question packs in Chromium', async (t) => {
     site.close();
     files.close();
     refusing.close();
+    rmSync(fixtures, { recursive: true, force: true });
   }
   assert.deepEqual(watch.errors.filter((e) => !/Failed to load resource|ERR_INTERNET_DISCONNECTED|CORS/.test(e)), []);
 });
