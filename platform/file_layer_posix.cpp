@@ -102,20 +102,6 @@ int make_directories(const std::string& dir) {
 
 }  // namespace
 
-const char* reason(int error) {
-    switch (error) {
-    case not_regular:
-    case EINVAL:
-        return "not a regular file";
-    case lock_held:
-        return "locked by another process";
-    case not_own_folder:
-        return "not a folder of the player's own";
-    default:
-        return std::strerror(error);
-    }
-}
-
 std::string player_folder() {
     // A relative XDG_DATA_HOME is to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");

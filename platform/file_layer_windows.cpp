@@ -132,20 +132,6 @@ bool inside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-const char* reason(int error) {
-    switch (error) {
-    case not_regular:
-    case EINVAL:
-        return "not a regular file";
-    case lock_held:
-        return "locked by another process";
-    case not_own_folder:
-        return "not a folder of the player's own";
-    default:
-        return std::strerror(error);
-    }
-}
-
 // %APPDATA% as the player's environment has it, else where the system keeps it.
 std::string player_folder() {
     std::wstring appdata(32768, L'\0');
