@@ -10,6 +10,7 @@
 #include "base/strings.h"
 #include "platform/dos.h"
 #include "platform/file_layer.h"
+#include "platform/game_events.h"
 #include "platform/runtime.h"
 #include "scores/score_table.h"
 
@@ -47,7 +48,12 @@ void keep_in_memory(const score_record table[num_scores], const std::string& pat
 // the table's own.
 int read_place_records(const score_place& place, score_record* out, int max, int& error) {
     int n = read_score_records(place.file.c_str(), out, max, &error);
-    if (error == ENOENT && !place.stock.empty()) n = read_score_records(place.stock.c_str(), out, max);
+    const std::string* read = &place.file;
+    if (error == ENOENT && !place.stock.empty()) {
+        n = read_score_records(place.stock.c_str(), out, max);
+        read = &place.stock;
+    }
+    game_events::table_read(read->c_str());
     return n;
 }
 
