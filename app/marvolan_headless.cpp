@@ -26,8 +26,9 @@ namespace {
 platform::backend* the_backend = nullptr;
 std::filesystem::path replay_dir;  // the copy a recording plays in, removed at the end
 
+// exit() ended the program: its code is not known here.
 void finish_at_exit() {
-    if (the_backend) the_backend->finish(0);
+    if (the_backend) the_backend->finish(-1);
     if (!replay_dir.empty()) {
         std::error_code e;
         std::filesystem::remove_all(replay_dir, e);

@@ -528,7 +528,8 @@ void recorder::finish(int code) {
         return;
     }
     finished = true;
-    if (code >= 0) t.claim.exit_code = code;
+    // exit() from inside a call, or from anywhere (code -1), tells no code.
+    if (code >= 0 && !in_call) t.claim.exit_code = code;
     write_file();
     inner.finish(code < 0 ? 0 : code);
 }

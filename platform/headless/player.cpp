@@ -102,6 +102,12 @@ void player::finish(int code) {
         backend::finish(code);
         return;
     }
+    if (code < 0) {
+        // exit() is under way with the program's own code.
+        at_exit = true;
+        stop(-1);
+        return;
+    }
     stop(code);
 }
 
@@ -111,7 +117,8 @@ void player::stop(int exit_code) {
     o.exit_code = exit_code;
     o.frame = recording::frame_digest();
     std::string why = recording::difference(o, tape.claim);
-    if (why.empty() && exit_code >= 0 && calls + 1 != tape.end) why = "the game ends before its recording does";
+    if (why.empty() && (exit_code >= 0 || at_exit) && calls + 1 != tape.end)
+        why = "the game ends before its recording does";
     if (!outcome_file.empty()) {
         std::string text = recording::write_outcome(o) + (why.empty() ? "verdict same\n" : "verdict differs: " + why + "\n");
         std::FILE* f = os::open_file(outcome_file, "wb");
@@ -123,6 +130,11 @@ void player::stop(int exit_code) {
     else std::fprintf(stderr, "marvolan-headless: the replay does not end as recorded: %s\n", why.c_str());
     std::fflush(stdout);
     backend::finish(exit_code < 0 ? 0 : exit_code);
+    if (at_exit) {
+        std::fflush(stderr);
+        if (!why.empty()) std::_Exit(replay_differs);
+        return;
+    }
     std::exit(why.empty() ? (exit_code < 0 ? 0 : exit_code) : replay_differs);
 }
 

@@ -44,7 +44,8 @@ public:
 private:
     void enter(bool input);
     // The end: the outcome weighed, written and told; the program ends.
-    [[noreturn]] void stop(int exit_code);
+    // Returns only when exit() is already under way.
+    void stop(int exit_code);
     [[noreturn]] void refuse(const std::string& why);
 
     recording::tape tape;
@@ -55,6 +56,7 @@ private:
     std::int64_t clock = 0;
     std::int64_t waited_for = 0;  // the clock must reach it by the next reading
     bool stopping = false;
+    bool at_exit = false;
 };
 
 }  // namespace headless
