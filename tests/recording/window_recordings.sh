@@ -1,0 +1,67 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Marvolan developers
+# SPDX-License-Identifier: MIT
+# The stored replays' input played in the window game (under an Xvfb server of
+# its own, SDL's dummy audio), each run recorded and the recording replayed by
+# the headless runner, which must end as the window game ended: the same
+# table entry, score, turns and last frame. All run side by side; the short
+# ones by default, every one with ALL=1 (game_won alone lasts six minutes).
+#   window_recordings.sh GAME_DIR REPLAYS_DIR WINDOW_PLAYER WORK_DIR
+set -eu
+game=$1 replays=$2 player=$3 work=$4
+rm -rf "$work"
+mkdir -p "$work"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY SDL_AUDIODRIVER=dummy
+
+names="" pids=""
+for script in "$replays"/*.script; do
+    name=$(basename "$script" .script)
+    last=$(grep -v '^#' "$script" | awk 'NF { print $1 }' | sort -n | tail -1)
+    [ "${ALL:-0}" = 1 ] || [ "$last" -le 1000 ] || continue
+    names="$names $name"
+    dir=$work/$name/game
+    mkdir -p "$dir"
+    for f in "$game"/*; do [ -f "$f" ] && [ "$(basename "$f")" != scores ] && cp -p "$f" "$dir/"; done
+    cp "$replays/default.scores" "$dir/scores"
+    mouse=""
+    grep '^#!' "$script" | while read -r _ what a b; do
+        case $what in
+        pack) "$dir/marvolan-pack" build "$replays/$a" -o "$dir/qse" >/dev/null 2>&1 ;;
+        file) cp "$replays/$a" "$dir/$b" ;;
+        remove) rm -f "$dir/$a" ;;
+        esac
+    done
+    grep -q '^#! option --mouse' "$script" && mouse=--mouse
+    # The window game reads its data from its own directory.
+    cp "$player" "$dir/"
+    (cd "$dir" && code=0 && ./marvolan-window-player "$script" ../window.rec $mouse >../window.out 2>../window.err \
+        </dev/null || code=$?; echo $code >../window.code) &
+    pids="$pids $!"
+done
+for pid in $pids; do wait "$pid" || true; done
+
+failed=0
+for name in $names; do
+    dir=$work/$name/game
+    if [ ! -s "$work/$name/window.rec" ]; then
+        echo "$name: the window game left no recording: $(cat "$work/$name/window.err")"
+        failed=1
+        continue
+    fi
+    code=0
+    "$dir/marvolan-headless" --replay "$work/$name/window.rec" --outcome "$work/$name/outcome" \
+        >/dev/null 2>"$work/$name/replay.err" || code=$?
+    if [ "$code" != "$(cat "$work/$name/window.code")" ] || ! grep -q '^verdict same$' "$work/$name/outcome"; then
+        echo "$name: window exit $(cat "$work/$name/window.code"), replay exit $code: $(cat "$work/$name/replay.err")"
+        failed=1
+    else
+        echo "$name: $(grep -c '^turn' "$work/$name/outcome") turns, $(grep '^score\|^entry' "$work/$name/outcome" | tr '\n' ' ')replayed the same"
+    fi
+done
+exit $failed
