@@ -11,12 +11,20 @@ set -eu
 game=$1 replays=$2 player=$3 work=$4
 rm -rf "$work"
 mkdir -p "$work"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-DISPLAY=:$(cat "$work/display")
+# A display far from :0, where programs that find no DISPLAY of their own go.
+xvfb=""
+trap '[ -z "$xvfb" ] || kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 20); do
+    n=$(( $(od -An -N2 -tu2 /dev/urandom) % 800 + 200 ))
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; kill -0 $xvfb 2>/dev/null || break; sleep 0.1; done
+    kill -0 $xvfb 2>/dev/null && break
+    xvfb=""
+done
+[ -n "$xvfb" ] || { echo "no Xvfb could be started"; exit 1; }
+DISPLAY=:$n
 export DISPLAY SDL_AUDIODRIVER=dummy
 
 names="" pids=""
@@ -51,6 +59,13 @@ for name in $names; do
     dir=$work/$name/game
     if [ ! -s "$work/$name/window.rec" ]; then
         echo "$name: the window game left no recording: $(cat "$work/$name/window.err")"
+        failed=1
+        continue
+    fi
+    # A window that closed at once would replay the same, and prove nothing.
+    if grep -v '^#' "$replays/$name.script" | grep -q ' key \| text \| click \| move ' &&
+        ! grep -q '^[0-9]* [kpm] ' "$work/$name/window.rec"; then
+        echo "$name: the window game took none of the script's input: $(cat "$work/$name/window.out")"
         failed=1
         continue
     fi
