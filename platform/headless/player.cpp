@@ -48,6 +48,7 @@ void player::enter(bool input) {
     if (clock > settings().max_ticks) {
         std::fprintf(stderr, "marvolan-headless: stopped: the clock passed %lld ticks\n",
                      static_cast<long long>(settings().max_ticks));
+        stopping = true;  // no verdict: the replay was cut short
         std::exit(124);
     }
     set_now(clock);
