@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/pack/check.h"
-#include "tools/pack/formats.h"
-#include "tools/pack/game_text.h"
-#include "tools/pack/qse.h"
+#include "pack/checks/check.h"
+#include "pack/readers/formats.h"
+#include "pack/readers/qse.h"
+#include "pack/text/game_text.h"
 
 namespace pack_import_fuzz {
 
