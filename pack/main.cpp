@@ -177,7 +177,7 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
 std::string description() {
     std::string read;
     for (format f : all_formats()) {
-        if (!f->read || f == &marvolan_format) continue;
+        if (!f->read || f->ours) continue;
         std::string ext;
         for (std::string_view e : f->extensions) ext += (ext.empty() ? "" : " ") + std::string(e);
         std::string name(f->name);
@@ -278,7 +278,6 @@ int main(int argc, char** argv) {
 
     if (unpack->parsed()) {
         input in;
-        in.f = &qse_format;
         if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
         print(r.input, in.problems, r.quiet, stderr);
         return write_out(out, write_source(in.p));

@@ -10,7 +10,6 @@
 #include "pack/checks/check.h"
 #include "pack/checks/findings.h"
 #include "pack/checks/playable.h"
-#include "pack/readers/qse.h"
 #include "pack/text/encodings.h"
 #include "pack/text/game_text.h"
 
@@ -35,7 +34,7 @@ std::string summary(const std::string& file, const input& in) {
     std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
-    if (in.f != &marvolan_format && in.f != &qse_format) s += "; " + skipped_summary(in.problems);
+    if (in.f && !in.f->ours) s += "; " + skipped_summary(in.problems);
     if (in.made_plain > 0) s += "; " + counted(in.made_plain, "character") + " made plain";
     if (!in.shape.empty()) s += "; read as " + in.shape;
     return s;
@@ -70,12 +69,12 @@ int prepare(const reading& r, input& in) {
     if (!r.from.empty()) {
         in.f = format_by_name(r.from);
         if (!in.f) return cannot("unknown format '" + r.from + "'");
-    } else if (format named = format_of_name(r.input); named == &qse_format) {
+    } else if (format named = format_of_name(r.input); named && named->read_file) {
         in.f = named;
     }
-    if (in.f == &qse_format) {
+    if (in.f && in.f->read_file) {
         if (r.input == "-") return cannot("a question file is read from a file, not from standard input");
-        if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
+        if (!in.f->read_file(r.input, in.p, in.problems)) return cannot("cannot read " + r.input);
     } else {
         std::string bytes;
         switch (read_bytes(r.input, bytes)) {
@@ -92,7 +91,7 @@ int prepare(const reading& r, input& in) {
         if (r.from.empty()) {
             bool by_content = false;
             in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && (in.f->read || in.f == &qse_format))
+            if (by_content && (in.f->read || in.f->read_file))
                 in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
                            ", by its content (--from names the format)\n";
         }
@@ -101,15 +100,15 @@ int prepare(const reading& r, input& in) {
         o.encoding = r.encoding;
         o.sheet = r.sheet;
         o.name = base_name(r.input);
-        if (in.f != &qse_format)
+        if (!in.f->read_file)
             read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
-        else if (r.input == "-" || !read_qse(r.input.c_str(), in.p, in.problems))
+        else if (r.input == "-" || !in.f->read_file(r.input, in.p, in.problems))
             return cannot("a question file is read from a file, not from standard input");
         in.made_plain = fold_text_findings(in.problems);
     }
     // The game's screen, drawn nowhere: the layout is checked on it.
     auto screen_for_layout = std::make_unique<screen>();
-    bool imported = in.f != &marvolan_format && in.f != &qse_format;
+    bool imported = !in.f->ours;
     examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
     if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
         in.problems.push_back({0, false, "no question in the file, read as " + std::string(in.f->title), 0});

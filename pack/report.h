@@ -20,7 +20,7 @@ struct reading {
 };
 
 struct input {
-    format f = &marvolan_format;
+    format f = nullptr;  // told as our own until it is known
     pack p;
     std::vector<problem> problems;
     std::string notes;  // said before the findings

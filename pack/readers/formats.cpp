@@ -10,32 +10,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "pack/readers/qse.h"
-#include "pack/readers/source.h"
-
 // Each row lives with its reader.
-extern const format_info gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
+extern const format_info marvolan_format, qse_format, gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
     moodle_xml_format, qti_format, markdown_format, trivia_text_format;
 extern const format_info html_kind, xml_kind, pdf_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
-
-void read_ours(std::string_view bytes, const import_options&, pack& out, std::vector<problem>& problems,
-               std::string&) {
-    out = read_source(std::string(bytes), problems);
-}
-
-std::string write_ours(const pack& p, std::vector<problem>&) { return write_source(p); }
-
-// Titles first: a text nothing else claims is read as ours, to be told what is wrong with it.
-int looks_like_ours(std::string_view bytes) {
-    for (std::string_view l : split_lines(bytes)) {
-        l = trimmed(l);
-        if (l.empty()) continue;
-        return l.substr(0, 2) == "# " ? 40 : 1;
-    }
-    return 1;
-}
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -43,10 +23,6 @@ std::string lower(std::string s) {
 }
 
 }  // namespace
-
-const format_info marvolan_format{"marvolan", "our source format", {}, looks_like_ours, read_ours, write_ours};
-// Read from its file, not from bytes (see read_qse).
-const format_info qse_format{"qse", "the game's question file", {"qse", ".qse"}, looks_like_qse};
 
 const std::vector<format>& all_formats() {
     static const std::vector<format> list = {
@@ -66,12 +42,12 @@ format format_by_name(std::string_view name) {
 std::vector<std::string> format_names(bool written) {
     std::vector<std::string> out;
     for (format f : all_formats())
-        if (!f->name.empty() && (!written || (f->write && f != &marvolan_format))) out.emplace_back(f->name);
+        if (!f->name.empty() && (!written || (f->write && !f->ours))) out.emplace_back(f->name);
     return out;
 }
 
 format sniff_format(std::string_view bytes) {
-    format best = &marvolan_format;
+    format best = all_formats().front();
     int score = 0;
     for (format f : all_formats()) {
         if (!f->looks_like) continue;
@@ -173,5 +149,5 @@ void read_pack(std::string_view bytes, format f, const import_options& options, 
 }
 
 std::string export_pack(const pack& p, format f, std::vector<problem>& notes) {
-    return f->write ? f->write(p, notes) : write_source(p);
+    return f->write(p, notes);
 }

@@ -26,14 +26,19 @@ struct format_info {
     std::string (*write)(const pack& p, std::vector<problem>& notes) = nullptr;
     // For a kind that is not read: what to do instead.
     std::string_view advice = {};
+    // Reads a pack from the file at `path` rather than from its bytes (the
+    // question file, read as the game reads it); false when it cannot be opened.
+    bool (*read_file)(const std::string& path, pack& out, std::vector<problem>& problems) = nullptr;
+    // The game's own (our source, the question file): checked whole rather
+    // than imported, so that nothing is skipped; `import` writes ours, so
+    // they are not among export's --to.
+    bool ours = false;
 };
-
-// The two formats of our own, which are checked whole rather than imported.
-extern const format_info marvolan_format, qse_format;
 
 using format = const format_info*;
 
-// Every format and every kind of file the tool knows, in the order the help names them.
+// Every format and every kind of file the tool knows, in the order the help
+// names them; the first is our source format, which claims any text.
 const std::vector<format>& all_formats();
 
 // By the name of --from or --to; nullptr for another.
@@ -64,7 +69,7 @@ enum class read_result { read, unreadable, too_large };
 // The bytes of `path`, or of standard input for "-".
 read_result read_bytes(const std::string& path, std::string& out);
 
-// Reads a pack from `bytes` in `f` (not qse). A kind that is not read is one
+// Reads a pack from `bytes` in `f` (one that reads bytes). A kind that is not read is one
 // error, naming what the file looks like.
 void read_pack(std::string_view bytes, format f, const import_options& options, pack& out,
                std::vector<problem>& problems, std::string* shape = nullptr);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "pack/readers/qse.h"
 
+#include "pack/readers/formats.h"
+
 #include <cstring>
 
 #include "pack/text/game_text.h"
@@ -77,6 +79,8 @@ bool read_qse(const char* path, pack& out, std::vector<problem>& notes) {
     return true;
 }
 
+namespace {
+
 int looks_like_qse(std::string_view bytes) {
     // Its lines end in CR LF, and some line read as the game reads it closes a stage.
     std::size_t at = 0;
@@ -95,3 +99,14 @@ int looks_like_qse(std::string_view bytes) {
     }
     return 0;
 }
+
+bool read_qse_file(const std::string& path, pack& out, std::vector<problem>& notes) {
+    return read_qse(path.c_str(), out, notes);
+}
+
+}  // namespace
+
+// Read from its file as the game reads it, not from bytes.
+extern const format_info qse_format{.name = "qse", .title = "the game's question file",
+                                    .extensions = {"qse", ".qse"}, .looks_like = looks_like_qse,
+                                    .read_file = read_qse_file, .ours = true};

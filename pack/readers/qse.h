@@ -14,6 +14,3 @@ std::string make_qse(const pack& p);
 // Reads a question file as the game does. Lines carry their numbers in the
 // file; what the source format cannot say is told in `notes`.
 bool read_qse(const char* path, pack& out, std::vector<problem>& notes);
-
-// 100 for bytes that read as a question file (see format_info::looks_like).
-int looks_like_qse(std::string_view bytes);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "pack/readers/source.h"
 
+#include "pack/readers/formats.h"
+
 #include <algorithm>
 
 #include "pack/text/game_text.h"
@@ -115,3 +117,28 @@ std::string write_source(const pack& p) {
     }
     return out;
 }
+
+namespace {
+
+void read_ours(std::string_view bytes, const import_options&, pack& out, std::vector<problem>& problems,
+               std::string&) {
+    out = read_source(std::string(bytes), problems);
+}
+
+std::string write_ours(const pack& p, std::vector<problem>&) { return write_source(p); }
+
+// Titles first: a text nothing else claims is read as ours, to be told what is wrong with it.
+int looks_like_ours(std::string_view bytes) {
+    for (std::string_view l : split_lines(bytes)) {
+        l = trimmed(l);
+        if (l.empty()) continue;
+        return l.substr(0, 2) == "# " ? 40 : 1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+extern const format_info marvolan_format{.name = "marvolan", .title = "our source format", .extensions = {},
+                                         .looks_like = looks_like_ours, .read = read_ours, .write = write_ours,
+                                         .ours = true};
