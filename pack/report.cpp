@@ -65,6 +65,39 @@ void print(const std::string& file, std::vector<problem>& problems, bool quiet, 
     }
 }
 
+namespace {
+
+int read_input(const std::string& path, std::string& bytes) {
+    switch (read_bytes(path, bytes)) {
+    case read_result::read: return 0;
+    case read_result::unreadable: return cannot("cannot read " + path);
+    case read_result::too_large:
+        return cannot(path + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
+    }
+    return 0;
+}
+
+// The format of a pack --from does not name, by the file's name and content;
+// when the content decided, a note says so.
+format format_found(const std::string& path, std::string_view bytes, std::string& notes) {
+    bool by_content = false;
+    format f = choose_format(path, bytes, by_content);
+    if (by_content && (f->read || f->read_file))
+        notes = shown_name(path) + ": read as " + std::string(f->title) + ", by its content (--from names the format)\n";
+    return f;
+}
+
+import_options options_of(const reading& r) {
+    import_options o;
+    o.stages = r.stages;
+    o.encoding = r.encoding;
+    o.sheet = r.sheet;
+    o.name = base_name(r.input);
+    return o;
+}
+
+}  // namespace
+
 int prepare(const reading& r, input& in) {
     if (!r.from.empty()) {
         in.f = format_by_name(r.from);
@@ -72,40 +105,24 @@ int prepare(const reading& r, input& in) {
     } else if (format named = format_of_name(r.input); named && named->read_file) {
         in.f = named;
     }
-    if (in.f && in.f->read_file) {
-        if (r.input == "-") return cannot("a question file is read from a file, not from standard input");
-        if (!in.f->read_file(r.input, in.p, in.problems)) return cannot("cannot read " + r.input);
-    } else {
-        std::string bytes;
-        switch (read_bytes(r.input, bytes)) {
-        case read_result::read: break;
-        case read_result::unreadable: return cannot("cannot read " + r.input);
-        case read_result::too_large:
-            return cannot(r.input + " is larger than the " + std::to_string(largest_file >> 20) + " MB a pack may be");
-        }
+    std::string bytes;
+    if (!in.f || !in.f->read_file) {
+        if (int code = read_input(r.input, bytes)) return code;
         std::string undecodable;
         if (!decode_marked_unicode(bytes, undecodable)) {
             in.problems.push_back({0, false, undecodable});
             return 0;
         }
-        if (r.from.empty()) {
-            bool by_content = false;
-            in.f = choose_format(r.input, bytes, by_content);
-            if (by_content && (in.f->read || in.f->read_file))
-                in.notes = shown_name(r.input) + ": read as " + std::string(in.f->title) +
-                           ", by its content (--from names the format)\n";
-        }
-        import_options o;
-        o.stages = r.stages;
-        o.encoding = r.encoding;
-        o.sheet = r.sheet;
-        o.name = base_name(r.input);
-        if (!in.f->read_file)
-            read_pack(bytes, in.f, o, in.p, in.problems, &in.shape);
-        else if (r.input == "-" || !in.f->read_file(r.input, in.p, in.problems))
-            return cannot("a question file is read from a file, not from standard input");
-        in.made_plain = fold_text_findings(in.problems);
+        if (!in.f) in.f = format_found(r.input, bytes, in.notes);
     }
+    if (in.f->read_file) {
+        if (r.input == "-") return cannot("a question file is read from a file, not from standard input");
+        if (!in.f->read_file(r.input, in.p, in.problems)) return cannot("cannot read " + r.input);
+    } else {
+        read_pack(bytes, in.f, options_of(r), in.p, in.problems, &in.shape);
+    }
+    in.made_plain = fold_text_findings(in.problems);
+
     // The game's screen, drawn nowhere: the layout is checked on it.
     auto screen_for_layout = std::make_unique<screen>();
     bool imported = !in.f->ours;
