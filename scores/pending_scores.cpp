@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/data_file.h"
+#include "platform/dos.h"
 #include "platform/os.h"
 
 namespace {
@@ -106,9 +107,12 @@ int keep_pending(const std::string& table, const score_record& entry, std::strin
     const std::vector<std::string> names = pending_files(table);
     int error = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
+        // The player's own table's folder, or the state folder, only when
+        // it is the player's; the program's directory as it is.
+        const std::string folder = i == 0 ? dos::directory_of(table) : file_layer::state_folder();
         where = names[i];
-        if (i > 0 && (error = file_layer::own_folder(file_layer::state_folder())) != 0) {
-            where = file_layer::state_folder();
+        if (!folder.empty() && (error = file_layer::own_folder(folder)) != 0) {
+            where = folder;
             continue;
         }
         file_layer::lock f;
