@@ -211,7 +211,7 @@ TEST_F(score_files, a_table_held_open_by_another_program_is_waited_for_then_kept
 }
 
 // One of the players below, in a process of its own: each round it waits
-// for "go", saves a score that beats every earlier round's, and says "done".
+// for its "go", saves a score that beats every earlier round's, and says "done".
 TEST_F(score_files, DISABLED_player) {
     wchar_t buffer[1024];
     auto env = [&](const wchar_t* name) {
@@ -221,7 +221,7 @@ TEST_F(score_files, DISABLED_player) {
     const int k = std::stoi(env(L"MARVOLAN_PLAYER")), copies = std::stoi(env(L"MARVOLAN_COPIES")),
               rounds = std::stoi(env(L"MARVOLAN_ROUNDS"));
     fs::current_path(fs::path(env(L"MARVOLAN_TABLE_DIR")));
-    HANDLE go = OpenSemaphoreW(SYNCHRONIZE, FALSE, env(L"MARVOLAN_GO").c_str());
+    HANDLE go = OpenSemaphoreW(SYNCHRONIZE, FALSE, (env(L"MARVOLAN_GO") + L"-" + std::to_wstring(k)).c_str());
     HANDLE done = OpenSemaphoreW(SEMAPHORE_MODIFY_STATE, FALSE, env(L"MARVOLAN_DONE").c_str());
     ASSERT_TRUE(go && done);
     const std::string initials(3, static_cast<char>('A' + k));
@@ -246,7 +246,9 @@ TEST_F(score_files, players_saving_at_once_lose_no_entry) {
         fs::remove(program / "scores");
         const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(copies);
         const std::wstring go_name = L"marvolan-go-" + tag, done_name = L"marvolan-done-" + tag;
-        HANDLE go = CreateSemaphoreW(nullptr, 0, copies, go_name.c_str());
+        std::vector<HANDLE> go;
+        for (int k = 0; k < copies; ++k)
+            go.push_back(CreateSemaphoreW(nullptr, 0, 1, (go_name + L"-" + std::to_wstring(k)).c_str()));
         HANDLE done = CreateSemaphoreW(nullptr, 0, copies, done_name.c_str());
         SetEnvironmentVariableW(L"MARVOLAN_COPIES", std::to_wstring(copies).c_str());
         SetEnvironmentVariableW(L"MARVOLAN_ROUNDS", std::to_wstring(rounds).c_str());
@@ -268,7 +270,7 @@ TEST_F(score_files, players_saving_at_once_lose_no_entry) {
         }
         int lost = 0;
         for (int r = 0; r < rounds && !HasFailure(); ++r) {
-            ReleaseSemaphore(go, copies, nullptr);
+            for (HANDLE g : go) ReleaseSemaphore(g, 1, nullptr);
             for (int k = 0; k < copies; ++k) ASSERT_EQ(WaitForSingleObject(done, 120000), WAIT_OBJECT_0) << r;
             const std::string table = slurp(program / "scores");
             for (int k = 0; k < copies; ++k)
@@ -281,7 +283,7 @@ TEST_F(score_files, players_saving_at_once_lose_no_entry) {
             CloseHandle(pi.hProcess);
             CloseHandle(pi.hThread);
         }
-        CloseHandle(go);
+        for (HANDLE g : go) CloseHandle(g);
         CloseHandle(done);
         EXPECT_EQ(names_in(program), (std::vector<std::string>{"scores", "scores.lock"}));
     }
