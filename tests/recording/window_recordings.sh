@@ -8,9 +8,10 @@
 # ones by default, every one with ALL=1 (game_won alone lasts six minutes).
 #   window_recordings.sh GAME_DIR REPLAYS_DIR WINDOW_PLAYER WORK_DIR
 set -eu
-game=$1 replays=$2 player=$3 work=$4
-rm -rf "$work"
-mkdir -p "$work"
+rm -rf "$4"
+mkdir -p "$4"
+game=$(cd "$1" && pwd) replays=$(cd "$2" && pwd) player=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+work=$(cd "$4" && pwd)
 # A display far from :0, where programs that find no DISPLAY of their own go.
 xvfb=""
 trap '[ -z "$xvfb" ] || kill $xvfb 2>/dev/null || true' EXIT
