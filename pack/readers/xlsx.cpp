@@ -130,6 +130,136 @@ std::string part_path(std::string target) {
     return "xl/" + target;
 }
 
+// A cell's text as the sheet shows it.
+std::string cell_value(xmlNode* c, const std::vector<std::string>& shared) {
+    std::string type = attribute(c, "t"), value;
+    if (type == "s") {
+        std::size_t i = static_cast<std::size_t>(std::atol(content(child(c, "v")).c_str()));
+        if (i < shared.size()) value = shared[i];
+    } else if (type == "inlineStr") {
+        if (xmlNode* is = child(c, "is")) run_text(is, value);
+    } else if (type == "b") {
+        value = content(child(c, "v")) == "1" ? "TRUE" : "FALSE";
+    } else if (type == "str" || type == "e") {
+        value = content(child(c, "v"));
+    } else {
+        value = number_text(content(child(c, "v")));
+    }
+    return value;
+}
+
+// A row's cells at their columns, those it leaves out empty.
+std::vector<csv_field> row_fields(xmlNode* row, int r, const std::vector<std::string>& shared) {
+    std::vector<csv_field> record;
+    std::size_t next_column = 0;
+    for (xmlNode* c : children(row, "c")) {
+        std::size_t column = next_column;
+        int at_row = r;
+        cell_place(attribute(c, "r"), column, at_row);
+        if (column > 16384) continue;
+        next_column = column + 1;
+        std::string value = cell_value(c, shared);
+        while (record.size() < column) record.push_back({"", r, static_cast<int>(record.size()) + 1});
+        record.push_back({value, r, static_cast<int>(column) + 1});
+    }
+    return record;
+}
+
+struct sheet_choice {
+    std::string name, id;
+    std::string names;  // of every sheet, quoted
+    std::size_t count = 0;
+};
+
+// The parts of a workbook a sheet is read from. A part that cannot be read
+// is told as damaged; what libxml2 says of it is not.
+struct workbook {
+    archive& zip;
+    std::vector<problem>& problems;
+    std::vector<problem> xml_problems = {};
+
+    bool damaged(const std::string& part) {
+        problems.push_back({0, false, "looks like an Excel workbook, read as a spreadsheet template: its part " + part +
+                                          " is missing or damaged"});
+        return false;
+    }
+
+    // The sheet `wanted` names, or the first when it is empty.
+    bool choose_sheet(const std::string& wanted, sheet_choice& out) {
+        std::string text;
+        if (!zip.read("xl/workbook.xml", text)) return damaged("xl/workbook.xml");
+        xml_document doc = read_xml(text, xml_problems);
+        if (!doc) return damaged("xl/workbook.xml");
+        std::vector<xmlNode*> sheets;
+        descendants(xmlDocGetRootElement(doc.get()), "sheet", sheets);
+        if (sheets.empty()) return damaged("xl/workbook.xml (no sheets)");
+        xmlNode* sheet = wanted.empty() ? sheets.front() : nullptr;
+        for (xmlNode* s : sheets) {
+            out.names += (out.names.empty() ? "'" : ", '") + attribute(s, "name") + "'";
+            if (!sheet && attribute(s, "name") == wanted) sheet = s;
+        }
+        if (!sheet) {
+            problems.push_back({0, false, "no sheet '" + wanted + "' in the workbook: its sheets are " + out.names});
+            return false;
+        }
+        out.name = attribute(sheet, "name");
+        out.id = attribute(sheet, "id");
+        out.count = sheets.size();
+        return true;
+    }
+
+    // The sheet's part, through the workbook's relationships.
+    std::string sheet_part(const std::string& id) {
+        std::string target = "worksheets/sheet1.xml", text;
+        if (zip.read("xl/_rels/workbook.xml.rels", text)) {
+            xml_document rels = read_xml(text, xml_problems);
+            std::vector<xmlNode*> list;
+            if (rels) descendants(xmlDocGetRootElement(rels.get()), "Relationship", list);
+            for (xmlNode* r : list)
+                if (attribute(r, "Id") == id) target = attribute(r, "Target");
+        }
+        return part_path(target);
+    }
+
+    std::vector<std::string> shared_strings() {
+        std::vector<std::string> shared;
+        std::string text;
+        if (zip.read("xl/sharedStrings.xml", text)) {
+            xml_document strings = read_xml(text, xml_problems);
+            if (strings)
+                for (xmlNode* si : children(xmlDocGetRootElement(strings.get()), "si")) {
+                    shared.emplace_back();
+                    run_text(si, shared.back());
+                }
+        }
+        return shared;
+    }
+
+    // The rows of the sheet in `part`, each as wide as the widest.
+    bool read_rows(const std::string& part, const std::vector<std::string>& shared,
+                   std::vector<std::vector<csv_field>>& rows) {
+        std::string text;
+        if (!zip.read(part, text)) return damaged(part);
+        xml_document doc = read_xml(text, xml_problems);
+        if (!doc) return damaged(part);
+        int next_row = 1;
+        for (xmlNode* row : children(child(xmlDocGetRootElement(doc.get()), "sheetData"), "row")) {
+            int r = std::atoi(attribute(row, "r").c_str());
+            if (r <= 0) r = next_row;
+            next_row = r + 1;
+            rows.push_back(row_fields(row, r, shared));
+        }
+        // A workbook leaves out the empty cells at a row's end; the header row says how many there are.
+        std::size_t width = 0;
+        for (const auto& row : rows) width = std::max(width, row.size());
+        for (auto& row : rows)
+            while (row.size() < width)
+                row.push_back({"", row.empty() ? 0 : row.front().line, static_cast<int>(row.size()) + 1});
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& row) { return row.empty(); }), rows.end());
+        return true;
+    }
+};
+
 void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::vector<problem>& problems,
                std::string& shape) {
     archive zip(bytes);
@@ -138,88 +268,13 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
                                       "that can be read"});
         return;
     }
-    auto damaged = [&](const std::string& part) {
-        problems.push_back({0, false, "looks like an Excel workbook, read as a spreadsheet template: its part " + part +
-                                          " is missing or damaged"});
-    };
-    std::string text;
-    if (!zip.read("xl/workbook.xml", text)) return damaged("xl/workbook.xml");
-    std::vector<problem> xml_problems;
-    xml_document workbook = read_xml(text, xml_problems);
-    if (!workbook) return damaged("xl/workbook.xml");
-    std::vector<xmlNode*> sheets;
-    descendants(xmlDocGetRootElement(workbook.get()), "sheet", sheets);
-    if (sheets.empty()) return damaged("xl/workbook.xml (no sheets)");
-    xmlNode* sheet = o.sheet.empty() ? sheets.front() : nullptr;
-    std::string names;
-    for (xmlNode* s : sheets) {
-        names += (names.empty() ? "'" : ", '") + attribute(s, "name") + "'";
-        if (!sheet && attribute(s, "name") == o.sheet) sheet = s;
-    }
-    if (!sheet) {
-        problems.push_back({0, false, "no sheet '" + o.sheet + "' in the workbook: its sheets are " + names});
-        return;
-    }
-    std::string sheet_name = attribute(sheet, "name");
-    // The sheet's part, through the workbook's relationships.
-    std::string target = "worksheets/sheet1.xml";
-    if (zip.read("xl/_rels/workbook.xml.rels", text)) {
-        xml_document rels = read_xml(text, xml_problems);
-        std::vector<xmlNode*> list;
-        if (rels) descendants(xmlDocGetRootElement(rels.get()), "Relationship", list);
-        for (xmlNode* r : list)
-            if (attribute(r, "Id") == attribute(sheet, "id")) target = attribute(r, "Target");
-    }
-    std::vector<std::string> shared;
-    if (zip.read("xl/sharedStrings.xml", text)) {
-        xml_document strings = read_xml(text, xml_problems);
-        if (strings)
-            for (xmlNode* si : children(xmlDocGetRootElement(strings.get()), "si")) {
-                shared.emplace_back();
-                run_text(si, shared.back());
-            }
-    }
-    if (!zip.read(part_path(target), text)) return damaged(part_path(target));
-    xml_document doc = read_xml(text, xml_problems);
-    if (!doc) return damaged(part_path(target));
+    workbook book{zip, problems};
+    sheet_choice sheet;
+    if (!book.choose_sheet(o.sheet, sheet)) return;
+    std::string part = book.sheet_part(sheet.id);
+    std::vector<std::string> shared = book.shared_strings();
     std::vector<std::vector<csv_field>> rows;
-    int next_row = 1;
-    for (xmlNode* row : children(child(xmlDocGetRootElement(doc.get()), "sheetData"), "row")) {
-        int r = std::atoi(attribute(row, "r").c_str());
-        if (r <= 0) r = next_row;
-        next_row = r + 1;
-        std::vector<csv_field> record;
-        std::size_t next_column = 0;
-        for (xmlNode* c : children(row, "c")) {
-            std::size_t column = next_column;
-            int at_row = r;
-            cell_place(attribute(c, "r"), column, at_row);
-            if (column > 16384) continue;
-            next_column = column + 1;
-            std::string type = attribute(c, "t"), value;
-            if (type == "s") {
-                std::size_t i = static_cast<std::size_t>(std::atol(content(child(c, "v")).c_str()));
-                if (i < shared.size()) value = shared[i];
-            } else if (type == "inlineStr") {
-                if (xmlNode* is = child(c, "is")) run_text(is, value);
-            } else if (type == "b") {
-                value = content(child(c, "v")) == "1" ? "TRUE" : "FALSE";
-            } else if (type == "str" || type == "e") {
-                value = content(child(c, "v"));
-            } else {
-                value = number_text(content(child(c, "v")));
-            }
-            while (record.size() < column) record.push_back({"", r, static_cast<int>(record.size()) + 1});
-            record.push_back({value, r, static_cast<int>(column) + 1});
-        }
-        rows.push_back(std::move(record));
-    }
-    // A workbook leaves out the empty cells at a row's end; the header row says how many there are.
-    std::size_t width = 0;
-    for (const auto& row : rows) width = std::max(width, row.size());
-    for (auto& row : rows)
-        while (row.size() < width) row.push_back({"", row.empty() ? 0 : row.front().line, static_cast<int>(row.size()) + 1});
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& row) { return row.empty(); }), rows.end());
+    if (!book.read_rows(part, shared, rows)) return;
     std::vector<problem> found;
     out = import_rows(rows, o.name, found);
     bool none = out.stages.empty();
@@ -227,8 +282,8 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
         if (none && !p.warning) p.text = "looks like an Excel workbook, read as a spreadsheet template: " + p.text;
         problems.push_back(std::move(p));
     }
-    shape = "the sheet '" + sheet_name + "' (lines are its rows)";
-    if (sheets.size() > 1) shape += " of " + names + " (--sheet NAME reads another)";
+    shape = "the sheet '" + sheet.name + "' (lines are its rows)";
+    if (sheet.count > 1) shape += " of " + sheet.names + " (--sheet NAME reads another)";
 }
 
 int looks_like_xlsx(std::string_view b) {
