@@ -70,7 +70,8 @@ recorded record(const std::string& name, const fs::path& work) {
     r.dir = work / "game";
     r.file = work / (name + ".rec");
     r.shot = work / "recorded.png";
-    std::string line = quoted(r.dir / "marvolan-headless") + " --script " + quoted(replays / (name + ".script")) +
+    // The script's shots land in the work folder.
+    std::string line = "cd " + quoted(work) + " && " + quoted(r.dir / "marvolan-headless") + " --script " + quoted(replays / (name + ".script")) +
                        " --record " + quoted(r.file) + " --shot-on-exit " + quoted(r.shot);
     for (const std::string& o : set_up(name, r.dir)) line += " " + o;
     r.code = run(line).code;
