@@ -194,7 +194,7 @@ std::string description() {
 // What the command line gives.
 struct options {
     reading r;
-    std::string out, to, dir, script, shot, speaker_log, page;
+    std::string out, to, dir, script, shot, speaker_log, page, server;
     bool headless_run = false, mouse = false;
     long long time_of_day = 0, max_ticks = 0;
     std::vector<std::string> runner_args;
@@ -264,6 +264,8 @@ commands add_commands(CLI::App& app, options& o) {
     add_reading(c.publish, o.r);
     c.publish->add_option("DIR", o.dir, "the folder to write, for any static web host")->required();
     c.publish->add_option("--page", o.page, "the browser build's folder (build-web/web); else web/ beside this tool");
+    c.publish->add_option("--server", o.server,
+                          "a class server's address (marvolan-server): the page posts each game of a class there");
     return c;
 }
 
@@ -340,7 +342,7 @@ int write_pack(const options& o, const commands& c, const input& in) {
     if (c.publish->parsed()) {
         if (o.r.input == "-") return cannot("publish reads a file, not standard input");
         std::string error;
-        if (!publish(o.r.input, o.page.empty() ? own_directory() + "/web" : o.page, o.dir, error))
+        if (!publish(o.r.input, o.page.empty() ? own_directory() + "/web" : o.page, o.dir, error, o.server))
             return cannot(error);
         return 0;
     }
