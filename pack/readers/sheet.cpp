@@ -7,6 +7,7 @@
 
 #include "pack/readers/choices.h"
 #include "pack/readers/import.h"
+#include "pack/readers/infer.h"
 
 namespace {
 
@@ -180,8 +181,39 @@ bool other_type(const std::string& type) {
 
 bool is_header_row(const std::vector<csv_field>& row) { return read_header(row).complete(); }
 
+namespace {
+
+// The rows below `head` as records keyed by its cells, for the inference.
+json::value as_records(const std::vector<std::vector<csv_field>>& records, std::size_t head) {
+    json::value list;
+    list.kind = json::value::array;
+    list.line = records[head].empty() ? 0 : records[head].front().line;
+    const std::vector<csv_field>& keys = records[head];
+    for (std::size_t r = head + 1; r < records.size(); ++r) {
+        if (blank(records[r])) continue;
+        json::value row;
+        row.kind = json::value::object;
+        row.line = records[r].front().line;
+        row.column = 1;
+        for (std::size_t i = 0; i < keys.size() && i < records[r].size(); ++i) {
+            std::string k(trimmed(keys[i].text));
+            if (k.empty()) continue;
+            json::value cell;
+            cell.kind = json::value::string;
+            cell.s = std::string(trimmed(records[r][i].text));
+            cell.line = records[r][i].line;
+            cell.column = records[r][i].column;
+            row.members.push_back({k, std::move(cell)});
+        }
+        list.items.push_back(std::move(row));
+    }
+    return list;
+}
+
+}  // namespace
+
 pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::string& name,
-                 std::vector<problem>& problems) {
+                 std::vector<problem>& problems, const import_options* options, std::string* shape) {
     choice_builder b;
     b.builder.fallback_name = name;
     std::size_t r = 0;
@@ -204,6 +236,20 @@ pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::
             best_at = at;
         }
         if (h.complete()) break;
+    }
+    // A header in other words: the roles its columns' cells play.
+    if ((!h.complete() || (options && !options->map.empty())) && records.size() > first + 1) {
+        import_options o = options ? *options : import_options{};
+        o.name = name;
+        pack p;
+        std::vector<problem> found;
+        std::string said;
+        read_tree(as_records(records, first), "CSV", o, p, found, said);
+        if (!said.empty() || !o.map.empty()) {
+            problems.insert(problems.end(), found.begin(), found.end());
+            if (shape) *shape = said;
+            return p;
+        }
     }
     if (!h.complete()) {
         const header& shown = best;

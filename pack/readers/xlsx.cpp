@@ -221,7 +221,8 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
         while (row.size() < width) row.push_back({"", row.empty() ? 0 : row.front().line, static_cast<int>(row.size()) + 1});
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& row) { return row.empty(); }), rows.end());
     std::vector<problem> found;
-    out = import_rows(rows, o.name, found);
+    std::string inferred;
+    out = import_rows(rows, o.name, found, &o, &inferred);
     bool none = out.stages.empty();
     for (problem& p : found) {
         if (none && !p.warning) p.text = "looks like an Excel workbook, read as a spreadsheet template: " + p.text;
@@ -229,6 +230,7 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
     }
     shape = "the sheet '" + sheet_name + "' (lines are its rows)";
     if (sheets.size() > 1) shape += " of " + names + " (--sheet NAME reads another)";
+    if (!inferred.empty()) shape += "; " + inferred;
 }
 
 int looks_like_xlsx(std::string_view b) {
