@@ -350,6 +350,13 @@ outcome read_record(const value& r, const reading& rd, bool build) {
             o.at = a;
             return o;
         }
+        // A right answer among the choices is named by them, not beside them.
+        for (const choice& c : ch)
+            if (folded(c.text.text) == folded(one->s)) {
+                o.status = outcome::not_named;
+                o.at = a;
+                return o;
+            }
         ch.insert(ch.begin(), choice{{text_of(*one), one->line, one->column}, "", 0});
         right.insert(right.begin(), true);
         o.encoding = "its text, beside the wrong ones";
@@ -606,6 +613,7 @@ void score(const record_set& s, reading& rd) {
     for (const record& r : s.records) {
         outcome o = read_record(*r.v, rd, false);
         if (o.status == outcome::whole) ++rd.explained;
+        if (o.status == outcome::only_labels) ++rd.partial;
         if (o.status == outcome::whole || o.status == outcome::too_few) {
             ++rd.partial;
             ++encodings[o.encoding];
