@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int most_options = 6, most_wrong = 5;
-// Rows above the header that are looked through for it: a template's titles.
-constexpr std::size_t title_rows = 30;
 
 bool blank(const std::vector<csv_field>& record) {
     return std::all_of(record.begin(), record.end(), [](const csv_field& f) { return trimmed(f.text).empty(); });
@@ -194,7 +192,7 @@ pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::
     std::size_t first = r, at = r, looked = 0;
     header h = read_header(records[r]), best = h;
     std::size_t best_at = r;
-    for (; at < records.size() && looked < title_rows && !h.complete(); ++at) {
+    for (; at < records.size() && looked < header_search_rows && !h.complete(); ++at) {
         if (blank(records[at])) continue;
         ++looked;
         h = read_header(records[at]);
