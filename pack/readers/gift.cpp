@@ -148,73 +148,100 @@ public:
 
     explicit gift_reader(std::vector<problem>& p) : problems(p) {}
 
-    void skip(int line, reason why, const std::string& text) { problems.push_back(skipped(line, 0, why, text)); }
-    void other_type(int line, const char* type) {
-        skip(line, reason::question_type, std::string(type) + ": the game asks multiple choice");
+    void read(const item& it) {
+        parts q;
+        if (!locate(it, q) || !multiple_choice(it, q)) return;
+        std::vector<answer> answers = answers_in(it, q);
+        if (one_right_answer(answers, q.line)) add(it, q, answers);
     }
 
-    void read(const item& it) {
-        const std::string& t = it.text;
-        std::size_t pos = it.skip_space(0, t.size());
-        int line = it.line_at(pos);
-        if (t.compare(pos, 2, "::") == 0) {
-            std::size_t end = it.find_text("::", pos + 2);
-            if (end == std::string::npos) return skip(line, reason::damaged, "its title is not closed with '::'");
-            pos = it.skip_space(end + 2, t.size());
-        }
+private:
+    // Where a question's parts lie in its item.
+    struct parts {
+        std::size_t pos = 0;              // its text, after the title and the markup
+        std::size_t open = 0, close = 0;  // its braces
+        std::size_t first = 0, end = 0;   // the answers: the first's mark, and their end before any "####"
         bool html = false;
+        int line = 0;
+    };
+
+    // The title passed over, the markup named, the braces found.
+    bool locate(const item& it, parts& q) {
+        const std::string& t = it.text;
+        q.pos = it.skip_space(0, t.size());
+        q.line = it.line_at(q.pos);
+        if (t.compare(q.pos, 2, "::") == 0) {
+            std::size_t end = it.find_text("::", q.pos + 2);
+            if (end == std::string::npos) return skip_item(q.line, reason::damaged, "its title is not closed with '::'");
+            q.pos = it.skip_space(end + 2, t.size());
+        }
         for (std::string_view marker : {"[html]", "[moodle]", "[plain]", "[markdown]"})
-            if (t.compare(pos, marker.size(), marker) == 0) {
-                html = marker == "[html]";
-                pos += marker.size();
+            if (t.compare(q.pos, marker.size(), marker) == 0) {
+                q.html = marker == "[html]";
+                q.pos += marker.size();
                 break;
             }
-        std::size_t open = it.find("{", pos);
-        if (open == std::string::npos) return other_type(line, "a description (no answers)");
-        std::size_t close = it.find("}", open + 1);
-        if (close == std::string::npos)
-            return skip(it.line_at(open), reason::damaged, "its answers are not closed with '}'");
-        std::size_t end = close;
-        if (std::size_t general = it.find_text("####", open + 1, close); general != std::string::npos) end = general;
-        std::size_t first = it.skip_space(open + 1, end);
-        std::string_view inside = trimmed(std::string_view(t).substr(open + 1, end - open - 1));
-        if (inside.empty()) return other_type(line, "an essay question");
-        if (t[first] == '#') return other_type(line, "a numerical question");
-        if (std::isdigit(static_cast<unsigned char>(t[first])) || t[first] == ':') {
+        q.open = it.find("{", q.pos);
+        if (q.open == std::string::npos) return not_asked(q.line, "a description (no answers)");
+        q.close = it.find("}", q.open + 1);
+        if (q.close == std::string::npos)
+            return skip_item(it.line_at(q.open), reason::damaged, "its answers are not closed with '}'");
+        q.end = q.close;
+        if (std::size_t general = it.find_text("####", q.open + 1, q.close); general != std::string::npos)
+            q.end = general;
+        q.first = it.skip_space(q.open + 1, q.end);
+        return true;
+    }
+
+    // False, with the question skipped, for the types that are not multiple choice.
+    bool multiple_choice(const item& it, const parts& q) {
+        const std::string& t = it.text;
+        std::string_view inside = trimmed(std::string_view(t).substr(q.open + 1, q.end - q.open - 1));
+        if (inside.empty()) return not_asked(q.line, "an essay question");
+        if (t[q.first] == '#') return not_asked(q.line, "a numerical question");
+        if (std::isdigit(static_cast<unsigned char>(t[q.first])) || t[q.first] == ':') {
             std::size_t colon = inside.find(':');
             if (colon != std::string_view::npos && inside.find(':', colon + 1) != std::string_view::npos)
-                return other_type(line, "a cloze question (embedded answers)");
+                return not_asked(q.line, "a cloze question (embedded answers)");
         }
-        if (t[first] != '=' && t[first] != '~') {
+        if (t[q.first] != '=' && t[q.first] != '~') {
             std::string word = upper(trimmed(inside.substr(0, std::min(inside.find('#'), inside.size()))));
             if (word == "T" || word == "F" || word == "TRUE" || word == "FALSE")
-                return other_type(line, "a true/false question");
-            return skip(line, reason::damaged, "text before the first answer: answers start with '=' or '~'");
+                return not_asked(q.line, "a true/false question");
+            return skip_item(q.line, reason::damaged, "text before the first answer: answers start with '=' or '~'");
         }
-        if (it.find_text("->", first, end) != std::string::npos) return other_type(line, "a matching question");
-        if (it.find("~", first, end) == std::string::npos) return other_type(line, "a short-answer question");
+        if (it.find_text("->", q.first, q.end) != std::string::npos) return not_asked(q.line, "a matching question");
+        if (it.find("~", q.first, q.end) == std::string::npos) return not_asked(q.line, "a short-answer question");
+        return true;
+    }
 
+    static std::vector<answer> answers_in(const item& it, const parts& q) {
+        const std::string& t = it.text;
         std::vector<answer> answers;
-        for (std::size_t at = first; at < end;) {
+        for (std::size_t at = q.first; at < q.end;) {
             answer a;
             bool right = t[at] == '=';
             std::size_t from = at + 1;
             // "~=" is a right answer too.
-            if (!right && from < end && t[from] == '=') {
+            if (!right && from < q.end && t[from] == '=') {
                 right = true;
                 ++from;
             }
             a.weight = right ? 100 : 0;
-            from = it.skip_space(from, end);
-            read_weight(t, from, end, a.weight);
-            std::size_t next = it.find("=~", from, end);
-            if (next == std::string::npos) next = end;
+            from = it.skip_space(from, q.end);
+            read_weight(t, from, q.end, a.weight);
+            std::size_t next = it.find("=~", from, q.end);
+            if (next == std::string::npos) next = q.end;
             a.from = from;
             std::size_t feedback = it.find("#", from, next);
             a.to = feedback != std::string::npos ? feedback : next;
             answers.push_back(a);
             at = next;
         }
+        return answers;
+    }
+
+    bool one_right_answer(const std::vector<answer>& answers, int line) {
         int right = 0, wrong = 0;
         std::string partial;
         for (const answer& a : answers) {
@@ -226,13 +253,17 @@ public:
                 partial += (partial.empty() ? "" : ", ") + weight_text(a.weight);
         }
         if (!partial.empty())
-            return skip(line, reason::answer_count,
-                        "answers worth part of the marks (" + partial + "): the game has one right answer");
+            return skip_item(line, reason::answer_count,
+                             "answers worth part of the marks (" + partial + "): the game has one right answer");
         if (right != 1 || wrong < 3)
-            return skip(line, reason::answer_count,
-                        std::to_string(right) + " right and " + std::to_string(wrong) +
-                            " wrong answers; the game asks one right and three or more wrong answers");
+            return skip_item(line, reason::answer_count,
+                             std::to_string(right) + " right and " + std::to_string(wrong) +
+                                 " wrong answers; the game asks one right and three or more wrong answers");
+        return true;
+    }
 
+    void add(const item& it, const parts& q, const std::vector<answer>& answers) {
+        const std::string& t = it.text;
         std::vector<std::string> unknown;
         // A line break inside the source is only a space; an escaped \n is one the author meant.
         auto plain = [&](std::string_view raw) {
@@ -240,14 +271,14 @@ public:
             for (char& c : s)
                 if (c == '\n') c = ' ';
             s = unescaped(s);
-            return html ? html_text(s, unknown) : s;
+            return q.html ? html_text(s, unknown) : s;
         };
-        std::string q = plain(std::string_view(t).substr(pos, open - pos));
-        std::string_view after = trimmed(std::string_view(t).substr(close + 1));
+        std::string text = plain(std::string_view(t).substr(q.pos, q.open - q.pos));
+        std::string_view after = trimmed(std::string_view(t).substr(q.close + 1));
         // A missing-word question: the answers fill the gap.
-        if (!after.empty()) q = std::string(trimmed(q)) + " _____ " + plain(after);
+        if (!after.empty()) text = std::string(trimmed(text)) + " _____ " + plain(after);
         choice_question cq;
-        cq.q = {q, line, it.column_at(pos)};
+        cq.q = {text, q.line, it.column_at(q.pos)};
         for (const answer& a : answers) {
             std::size_t start = it.skip_space(a.from, a.to);
             cq.answers.push_back({plain(std::string_view(t).substr(a.from, a.to - a.from)), it.line_at(start),
@@ -255,8 +286,17 @@ public:
             cq.right.push_back(a.weight >= 100);
         }
         for (const std::string& u : unknown)
-            problems.push_back({line, true, "unknown character reference " + u + " left as it is"});
+            problems.push_back({q.line, true, "unknown character reference " + u + " left as it is"});
         builder.add(category_key, category, cq, problems);
+    }
+
+    // The question skipped, for why: false.
+    bool skip_item(int line, reason why, const std::string& text) {
+        problems.push_back(skipped(line, 0, why, text));
+        return false;
+    }
+    bool not_asked(int line, const char* type) {
+        return skip_item(line, reason::question_type, std::string(type) + ": the game asks multiple choice");
     }
 };
 

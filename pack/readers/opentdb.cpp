@@ -139,6 +139,121 @@ std::string capitalised(std::string s) {
     return s;
 }
 
+// The array of results of a response, or of the file itself; null, with
+// the error told, when there is none.
+const json::value* results_of(const json::value& root, std::vector<problem>& problems) {
+    const json::value* results = &root;
+    if (root.kind == json::value::object) {
+        const json::value* code = root.get("response_code");
+        if (code && code->kind == json::value::number && code->n != 0) {
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%.15g", code->n);
+            problems.push_back({code->line, false,
+                                std::string("response_code ") + shown + ": the Open Trivia DB API sent no questions",
+                                code->column});
+            return nullptr;
+        }
+        results = root.get("results");
+        if (!results) {
+            problems.push_back({root.line, false, "no \"results\": not an Open Trivia DB response", root.column});
+            return nullptr;
+        }
+    }
+    if (results->kind != json::value::array) {
+        problems.push_back({results->line, false, "the results are not an array", results->column});
+        return nullptr;
+    }
+    return results;
+}
+
+struct pending {
+    std::string key;
+    imported_text name;
+    imported_question q;
+};
+
+// The texts of one result, decoded; the first that cannot be read skips the
+// result, and `ok` turns false.
+struct result_texts {
+    const json::value& r;
+    const std::string& encoding;
+    std::vector<problem>& problems;
+    bool ok = true;
+
+    imported_text operator()(const json::value* v, const char* name, bool required = true) {
+        if (!required && !v) return {"", r.line, r.column};
+        if (!v || v->kind != json::value::string) {
+            if (ok)
+                problems.push_back(skipped(v ? v->line : r.line, v ? v->column : r.column, reason::damaged,
+                                           std::string("no text \"") + name + "\" in this result"));
+            ok = false;
+            return {};
+        }
+        std::string plain;
+        if (encoding == "html") {
+            std::vector<std::string> unknown;
+            plain = html_text(v->s, unknown);
+            for (const std::string& u : unknown)
+                problems.push_back({v->line, true, "unknown character reference " + u + " left as it is", v->column});
+        } else if (!decode_field(v->s, encoding, plain)) {
+            if (ok)
+                problems.push_back(skipped(v->line, v->column, reason::damaged,
+                                           std::string("\"") + name + "\" is not valid in the " + encoding +
+                                               " encoding"));
+            ok = false;
+            return {};
+        }
+        return {plain, v->line, v->column};
+    }
+};
+
+// One result as a question of its stage; false, with the result skipped, when
+// it is none the game can ask.
+bool question_of(const json::value& r, const std::string& encoding, const std::string& stages, pending& p,
+                 std::vector<problem>& problems) {
+    if (r.kind != json::value::object) {
+        problems.push_back(skipped(r.line, r.column, reason::damaged, "a result that is not an object"));
+        return false;
+    }
+    result_texts text{r, encoding, problems};
+    imported_text type = text(r.get("type"), "type", false);
+    if (!text.ok) return false;
+    if (type.text == "boolean") {
+        problems.push_back(
+            skipped(r.line, r.column, reason::question_type, "a true/false question: the game asks four answers"));
+        return false;
+    }
+    p.q.q = text(r.get("question"), "question");
+    p.q.correct = text(r.get("correct_answer"), "correct_answer");
+    imported_text category = text(r.get("category"), "category", false);
+    imported_text difficulty = text(r.get("difficulty"), "difficulty", false);
+    const json::value* wrong = r.get("incorrect_answers");
+    if (text.ok && (!wrong || wrong->kind != json::value::array)) {
+        problems.push_back(skipped(r.line, r.column, reason::damaged, "no array \"incorrect_answers\" in this result"));
+        text.ok = false;
+    }
+    if (!text.ok) return false;
+    if (wrong->items.size() < 3) {
+        problems.push_back(skipped(r.line, r.column, reason::answer_count,
+                                   std::to_string(wrong->items.size()) +
+                                       " incorrect answers; the game asks three or more"));
+        return false;
+    }
+    for (std::size_t w = 0; w < wrong->items.size(); ++w)
+        (w < 3 ? p.q.wrong[w] : p.q.more_wrong.emplace_back()) = text(&wrong->items[w], "incorrect_answers");
+    if (!text.ok) return false;
+    if (type.text != "multiple" && !type.text.empty())
+        problems.push_back({type.line, true, "type \"" + type.text + "\" read as multiple choice", type.column});
+    if (stages == "category") {
+        p.key = category.text;
+        p.name = category;
+    } else {
+        p.key = difficulty.text;
+        p.name = {capitalised(difficulty.text), difficulty.line, difficulty.column};
+    }
+    return true;
+}
+
 }  // namespace
 
 pack import_opentdb(std::string_view bytes, const import_options& options, std::vector<problem>& problems) {
@@ -149,27 +264,8 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
         problems.push_back({e.line, false, "not JSON: " + e.text, e.column});
         return std::move(builder.p);
     }
-    const json::value* results = &root;
-    if (root.kind == json::value::object) {
-        const json::value* code = root.get("response_code");
-        if (code && code->kind == json::value::number && code->n != 0) {
-            char shown[32];
-            std::snprintf(shown, sizeof shown, "%.15g", code->n);
-            problems.push_back({code->line, false,
-                                std::string("response_code ") + shown + ": the Open Trivia DB API sent no questions",
-                                code->column});
-            return std::move(builder.p);
-        }
-        results = root.get("results");
-        if (!results) {
-            problems.push_back({root.line, false, "no \"results\": not an Open Trivia DB response", root.column});
-            return std::move(builder.p);
-        }
-    }
-    if (results->kind != json::value::array) {
-        problems.push_back({results->line, false, "the results are not an array", results->column});
-        return std::move(builder.p);
-    }
+    const json::value* results = results_of(root, problems);
+    if (!results) return std::move(builder.p);
 
     std::string encoding = options.encoding;
     if (encoding == "auto") {
@@ -177,84 +273,10 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
         for (const json::value& r : results->items) gather(r, fields);
         encoding = detect_encoding(fields);
     }
-
-    // Every stage in order, the ones for difficulty first, then questions of each.
-    struct pending {
-        std::string key;
-        imported_text name;
-        imported_question q;
-    };
     std::vector<pending> questions;
     for (const json::value& r : results->items) {
-        if (r.kind != json::value::object) {
-            problems.push_back(skipped(r.line, r.column, reason::damaged, "a result that is not an object"));
-            continue;
-        }
-        bool ok = true;
-        auto text = [&](const json::value* v, const char* name, bool required = true) -> imported_text {
-            if (!required && !v) return {"", r.line, r.column};
-            if (!v || v->kind != json::value::string) {
-                if (ok)
-                    problems.push_back(skipped(v ? v->line : r.line, v ? v->column : r.column, reason::damaged,
-                                               std::string("no text \"") + name + "\" in this result"));
-                ok = false;
-                return {};
-            }
-            std::string plain;
-            if (encoding == "html") {
-                std::vector<std::string> unknown;
-                plain = html_text(v->s, unknown);
-                for (const std::string& u : unknown)
-                    problems.push_back(
-                        {v->line, true, "unknown character reference " + u + " left as it is", v->column});
-            } else if (!decode_field(v->s, encoding, plain)) {
-                if (ok)
-                    problems.push_back(skipped(v->line, v->column, reason::damaged,
-                                               std::string("\"") + name + "\" is not valid in the " + encoding +
-                                                   " encoding"));
-                ok = false;
-                return {};
-            }
-            return {plain, v->line, v->column};
-        };
-        imported_text type = text(r.get("type"), "type", false);
-        if (!ok) continue;
-        if (type.text == "boolean") {
-            problems.push_back(
-                skipped(r.line, r.column, reason::question_type, "a true/false question: the game asks four answers"));
-            continue;
-        }
         pending p;
-        p.q.q = text(r.get("question"), "question");
-        p.q.correct = text(r.get("correct_answer"), "correct_answer");
-        imported_text category = text(r.get("category"), "category", false);
-        imported_text difficulty = text(r.get("difficulty"), "difficulty", false);
-        const json::value* wrong = r.get("incorrect_answers");
-        if (ok && (!wrong || wrong->kind != json::value::array)) {
-            problems.push_back(
-                skipped(r.line, r.column, reason::damaged, "no array \"incorrect_answers\" in this result"));
-            ok = false;
-        }
-        if (!ok) continue;
-        if (wrong->items.size() < 3) {
-            problems.push_back(skipped(r.line, r.column, reason::answer_count,
-                                       std::to_string(wrong->items.size()) +
-                                           " incorrect answers; the game asks three or more"));
-            continue;
-        }
-        for (std::size_t w = 0; w < wrong->items.size(); ++w)
-            (w < 3 ? p.q.wrong[w] : p.q.more_wrong.emplace_back()) = text(&wrong->items[w], "incorrect_answers");
-        if (!ok) continue;
-        if (type.text != "multiple" && !type.text.empty())
-            problems.push_back({type.line, true, "type \"" + type.text + "\" read as multiple choice", type.column});
-        if (options.stages == "category") {
-            p.key = category.text;
-            p.name = category;
-        } else {
-            p.key = difficulty.text;
-            p.name = {capitalised(difficulty.text), difficulty.line, difficulty.column};
-        }
-        questions.push_back(std::move(p));
+        if (question_of(r, encoding, options.stages, p, problems)) questions.push_back(std::move(p));
     }
     if (options.stages != "category") {
         // Easy, medium and hard come first, in that order; any other difficulty after them.

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int most_options = 6, most_wrong = 5;
-// Rows above the header that are looked through for it: a template's titles.
-constexpr std::size_t title_rows = 30;
 
 bool blank(const std::vector<csv_field>& record) {
     return std::all_of(record.begin(), record.end(), [](const csv_field& f) { return trimmed(f.text).empty(); });
@@ -183,8 +181,153 @@ bool is_header_row(const std::vector<csv_field>& row) { return read_header(row).
 
 namespace {
 
+using rows = std::vector<std::vector<csv_field>>;
+
+// The header row at or below `r`, under at most `title_rows` title rows: its
+// index, or records.size() with the error told when there is none.
+std::size_t find_header(const rows& records, std::size_t r, header& h, std::vector<problem>& problems) {
+    std::size_t at = r, looked = 0;
+    h = read_header(records[r]);
+    header best = h;
+    std::size_t best_at = r;
+    for (; at < records.size() && looked < header_search_rows && !h.complete(); ++at) {
+        if (blank(records[at])) continue;
+        ++looked;
+        h = read_header(records[at]);
+        // The row an author meant for the header: the first with a question column, else the first.
+        if (h.where[question] >= 0 && best.where[question] < 0) {
+            best = h;
+            best_at = at;
+        }
+        if (h.complete()) break;
+    }
+    if (h.complete()) return at;
+    const header& shown = best;
+    const std::vector<csv_field>& row = records[best_at];
+    std::string missing = shown.where[question] < 0  ? "no question column"
+                          : shown.where[correct] < 0 ? "no column 'correct' (or answer, correct answer)"
+                                                     : "no wrong answers and no options";
+    std::string cells;
+    for (std::size_t i : shown.rejected) cells += (cells.empty() ? "" : ", ") + quoted(row[i], shown);
+    problems.push_back({shown.line, false,
+                        "the header names " + missing + (cells.empty() ? "" : "; not read: " + cells) + "; " +
+                            layouts});
+    return records.size();
+}
+
+// The warnings of a header found at `at`, the first row with text being `first`.
+void tell_header(const rows& records, std::size_t first, std::size_t at, const header& h,
+                 std::vector<problem>& problems) {
+    if (at > first)
+        problems.push_back({h.line, true,
+                            "the header is this row, below " + std::to_string(at - first) + " title row" +
+                                (at - first == 1 ? "" : "s") + " (from '" +
+                                std::string(trimmed(records[first].front().text)) + "'): read from here"});
+    if (!h.rejected.empty()) {
+        std::string cells;
+        for (std::size_t i : h.rejected) cells += (cells.empty() ? "" : ", ") + quoted(records[at][i], h);
+        problems.push_back({h.line, true,
+                            std::string(h.rejected.size() > 1 ? "columns " : "column ") + cells +
+                                " not read: ignored"});
+    }
+}
+
+// Marks the options `key` names: the text of one, or letters or numbers from 1
+// (several of them apart by , ; | & or a space). `option_of` is the column of
+// each answer. False when it names no option.
+bool mark_answer(choice_question& q, const std::vector<int>& option_of, const std::string& key) {
+    bool whole = false;
+    for (std::size_t i = 0; i < q.answers.size(); ++i)
+        if (!key.empty() && lower(trimmed(q.answers[i].text)) == lower(key)) {
+            q.right[i] = true;
+            whole = true;
+        }
+    if (whole) return true;
+    std::vector<std::string> keys;
+    std::string part;
+    for (char c : key + ",") {
+        if (c == ',' || c == ';' || c == '|' || c == ' ' || c == '&') {
+            if (!part.empty()) keys.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    for (const std::string& k : keys) {
+        int o = -1;
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+        if (k.size() == 1 && c >= 'A' && c < 'A' + most_options)
+            o = c - 'A';
+        else if (k.size() == 1 && c >= '1' && c < '1' + most_options)
+            o = c - '1';
+        auto it = std::find(option_of.begin(), option_of.end(), o);
+        if (o < 0 || it == option_of.end()) return false;
+        q.right[static_cast<std::size_t>(it - option_of.begin())] = true;
+    }
+    return !keys.empty();
+}
+
+// Adds the question of one row under header `h`, or tells why it is skipped.
+void read_row(const std::vector<csv_field>& record, const header& h, choice_builder& b,
+              std::vector<problem>& problems) {
+    std::size_t used = record.size();
+    // Spreadsheets like to add empty columns at the end.
+    while (used > h.size && trimmed(record[used - 1].text).empty()) --used;
+    int line = record.front().line;
+    if (used != h.size) {
+        problems.push_back(skipped(line, 0, reason::damaged,
+                                   "row of " + std::to_string(used) + " fields; the header has " +
+                                       std::to_string(h.size)));
+        return;
+    }
+    auto field = [&](int c) {
+        const csv_field& f = record[static_cast<std::size_t>(h.where[c])];
+        return imported_text{f.text, f.line, f.column};
+    };
+    if (h.where[type_c] >= 0 && other_type(field(type_c).text)) {
+        problems.push_back(skipped(line, 0, reason::question_type,
+                                   "a question of the type '" + std::string(trimmed(field(type_c).text)) +
+                                       "': the game asks multiple choice"));
+        return;
+    }
+    choice_question q;
+    q.q = field(question);
+    if (!h.read_options()) {
+        q.answers.push_back(field(correct));
+        q.right.push_back(true);
+        for (int w = 0; w < most_wrong; ++w)
+            if (h.where[wrong_1 + w] >= 0 && !trimmed(field(wrong_1 + w).text).empty()) {
+                q.answers.push_back(field(wrong_1 + w));
+                q.right.push_back(false);
+            }
+    } else {
+        std::vector<int> option_of;
+        for (int o = 0; o < most_options; ++o)
+            if (h.where[option_1 + o] >= 0 && !trimmed(field(option_1 + o).text).empty()) {
+                q.answers.push_back(field(option_1 + o));
+                q.right.push_back(false);
+                option_of.push_back(o);
+            }
+        std::string key(trimmed(field(correct).text));
+        if (!mark_answer(q, option_of, key)) {
+            char last = static_cast<char>('A' + std::max(h.options, 1) - 1);
+            problems.push_back(skipped(field(correct).line, 0, reason::damaged,
+                                       "the answer '" + key + "' is no letter A to " + std::string(1, last) +
+                                           ", no number 1 to " + std::to_string(h.options) +
+                                           " and none of the options"));
+            return;
+        }
+    }
+    imported_text stage_name = h.where[stage_c] >= 0 ? field(stage_c) : imported_text{"", line, 0};
+    b.add(std::string(trimmed(stage_name.text)), stage_name, q, problems);
+}
+
+}  // namespace
+
+namespace {
+
 // The rows below `head` as records keyed by its cells, for the inference.
-json::value as_records(const std::vector<std::vector<csv_field>>& records, std::size_t head) {
+json::value as_records(const rows& records, std::size_t head) {
     json::value list;
     list.kind = json::value::array;
     list.line = records[head].empty() ? 0 : records[head].front().line;
@@ -212,162 +355,38 @@ json::value as_records(const std::vector<std::vector<csv_field>>& records, std::
 
 }  // namespace
 
-pack import_rows(const std::vector<std::vector<csv_field>>& records, const std::string& name,
-                 std::vector<problem>& problems, const import_options* options, std::string* shape) {
+pack import_rows(const rows& records, const std::string& name, std::vector<problem>& problems,
+                 const import_options* options, std::string* shape) {
     choice_builder b;
     b.builder.fallback_name = name;
-    std::size_t r = 0;
-    while (r < records.size() && blank(records[r])) ++r;
-    if (r == records.size()) {
+    std::size_t first = 0;
+    while (first < records.size() && blank(records[first])) ++first;
+    if (first == records.size()) {
         problems.push_back({1, false, std::string("no header row: ") + layouts});
         return b.take(problems);
     }
-    // The header may sit below a template's title rows.
-    std::size_t first = r, at = r, looked = 0;
-    header h = read_header(records[r]), best = h;
-    std::size_t best_at = r;
-    for (; at < records.size() && looked < title_rows && !h.complete(); ++at) {
-        if (blank(records[at])) continue;
-        ++looked;
-        h = read_header(records[at]);
-        // The row an author meant for the header: the first with a question column, else the first.
-        if (h.where[question] >= 0 && best.where[question] < 0) {
-            best = h;
-            best_at = at;
-        }
-        if (h.complete()) break;
-    }
-    // A header in other words: the roles its columns' cells play.
-    if ((!h.complete() || (options && !options->map.empty())) && records.size() > first + 1) {
+    header h;
+    std::vector<problem> header_problems;
+    std::size_t at = find_header(records, first, h, header_problems);
+    // A header in other words, or one --map names: the roles its columns' cells play.
+    bool mapped = options && !options->map.empty();
+    if ((at == records.size() || mapped) && records.size() > first + 1) {
         import_options o = options ? *options : import_options{};
         o.name = name;
         pack p;
         std::vector<problem> found;
         std::string said;
         read_tree(as_records(records, first), "CSV", o, p, found, said);
-        if (!said.empty() || !o.map.empty()) {
+        if (!said.empty() || mapped) {
             problems.insert(problems.end(), found.begin(), found.end());
             if (shape) *shape = said;
             return p;
         }
     }
-    if (!h.complete()) {
-        const header& shown = best;
-        const std::vector<csv_field>& row = records[best_at];
-        std::string missing = shown.where[question] < 0  ? "no question column"
-                              : shown.where[correct] < 0 ? "no column 'correct' (or answer, correct answer)"
-                                                         : "no wrong answers and no options";
-        std::string cells;
-        for (std::size_t i : shown.rejected) cells += (cells.empty() ? "" : ", ") + quoted(row[i], shown);
-        problems.push_back({shown.line, false,
-                            "the header names " + missing + (cells.empty() ? "" : "; not read: " + cells) + "; " +
-                                layouts});
-        return b.take(problems);
-    }
-    r = at;
-    const std::vector<csv_field>& head = records[r++];
-    if (r - 1 > first)
-        problems.push_back({h.line, true,
-                            "the header is this row, below " + std::to_string(r - 1 - first) +
-                                " title row" + (r - 1 - first == 1 ? "" : "s") + " (from '" +
-                                std::string(trimmed(records[first].front().text)) + "'): read from here"});
-    if (!h.rejected.empty()) {
-        std::string cells;
-        for (std::size_t i : h.rejected) cells += (cells.empty() ? "" : ", ") + quoted(head[i], h);
-        problems.push_back({h.line, true,
-                            std::string(h.rejected.size() > 1 ? "columns " : "column ") + cells +
-                                " not read: ignored"});
-    }
-    bool with_options = h.read_options();
-
-    for (; r < records.size(); ++r) {
-        const std::vector<csv_field>& record = records[r];
-        if (blank(record)) continue;
-        std::size_t used = record.size();
-        // Spreadsheets like to add empty columns at the end.
-        while (used > h.size && trimmed(record[used - 1].text).empty()) --used;
-        int line = record.front().line;
-        if (used != h.size) {
-            problems.push_back(skipped(line, 0, reason::damaged,
-                                       "row of " + std::to_string(used) + " fields; the header has " +
-                                           std::to_string(h.size)));
-            continue;
-        }
-        auto field = [&](int c) {
-            const csv_field& f = record[static_cast<std::size_t>(h.where[c])];
-            return imported_text{f.text, f.line, f.column};
-        };
-        if (h.where[type_c] >= 0 && other_type(field(type_c).text)) {
-            problems.push_back(skipped(line, 0, reason::question_type,
-                                       "a question of the type '" + std::string(trimmed(field(type_c).text)) +
-                                           "': the game asks multiple choice"));
-            continue;
-        }
-        choice_question q;
-        q.q = field(question);
-        if (!with_options) {
-            q.answers.push_back(field(correct));
-            q.right.push_back(true);
-            for (int w = 0; w < most_wrong; ++w)
-                if (h.where[wrong_1 + w] >= 0 && !trimmed(field(wrong_1 + w).text).empty()) {
-                    q.answers.push_back(field(wrong_1 + w));
-                    q.right.push_back(false);
-                }
-        } else {
-            std::vector<int> option_of;  // the column of each answer
-            for (int o = 0; o < most_options; ++o)
-                if (h.where[option_1 + o] >= 0 && !trimmed(field(option_1 + o).text).empty()) {
-                    q.answers.push_back(field(option_1 + o));
-                    q.right.push_back(false);
-                    option_of.push_back(o);
-                }
-            // The answer as a letter, a number from 1 or the text of an option; or several of these.
-            std::string key(trimmed(field(correct).text));
-            std::vector<std::string> keys;
-            bool whole = false;
-            for (std::size_t i = 0; i < q.answers.size(); ++i)
-                if (!key.empty() && lower(trimmed(q.answers[i].text)) == lower(key)) {
-                    q.right[i] = true;
-                    whole = true;
-                }
-            std::string part;
-            for (char c : key + ",") {
-                if (c == ',' || c == ';' || c == '|' || c == ' ' || c == '&') {
-                    if (!part.empty()) keys.push_back(part);
-                    part.clear();
-                } else {
-                    part += c;
-                }
-            }
-            bool named = whole;
-            if (!whole) {
-                named = !keys.empty();
-                for (const std::string& k : keys) {
-                    int o = -1;
-                    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
-                    if (k.size() == 1 && c >= 'A' && c < 'A' + most_options)
-                        o = c - 'A';
-                    else if (k.size() == 1 && c >= '1' && c < '1' + most_options)
-                        o = c - '1';
-                    auto it = std::find(option_of.begin(), option_of.end(), o);
-                    if (o < 0 || it == option_of.end()) {
-                        named = false;
-                        break;
-                    }
-                    q.right[static_cast<std::size_t>(it - option_of.begin())] = true;
-                }
-            }
-            if (!named) {
-                char last = static_cast<char>('A' + std::max(h.options, 1) - 1);
-                problems.push_back(skipped(field(correct).line, 0, reason::damaged,
-                                           "the answer '" + key + "' is no letter A to " + std::string(1, last) +
-                                               ", no number 1 to " + std::to_string(h.options) +
-                                               " and none of the options"));
-                continue;
-            }
-        }
-        imported_text stage_name = h.where[stage_c] >= 0 ? field(stage_c) : imported_text{"", line, 0};
-        b.add(std::string(trimmed(stage_name.text)), stage_name, q, problems);
-    }
+    problems.insert(problems.end(), header_problems.begin(), header_problems.end());
+    if (at == records.size()) return b.take(problems);
+    tell_header(records, first, at, h, problems);
+    for (std::size_t r = at + 1; r < records.size(); ++r)
+        if (!blank(records[r])) read_row(records[r], h, b, problems);
     return b.take(problems);
 }

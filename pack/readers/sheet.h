@@ -22,6 +22,9 @@ struct csv_field {
     int line = 0, column = 0;  // where the field starts
 };
 
+// The header is looked for among this many rows that are not blank, the first included.
+constexpr std::size_t header_search_rows = 30;
+
 // Without a stage column the pack is one stage called `name`.
 // A header these names do not make, or `options.map`, has its columns' roles
 // inferred from their cells (infer.h): "pregunta,opcion1..opcion4,correcta";
