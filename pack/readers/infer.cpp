@@ -3,6 +3,7 @@
 #include "pack/readers/infer.h"
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,9 @@ using path = std::vector<std::string>;
 // Fields inside a record are looked for this deep (Moodle's answers sit at
 // plugin.answers.answer).
 constexpr std::size_t field_depth = 3;
+// A set's fields are weighed in readings, the most common first, up to this
+// many: records of keys all their own cost no more than others.
+constexpr std::size_t most_fields = 48;
 // Record sets deeper than this are not looked at.
 constexpr int tree_depth = 16;
 
@@ -416,6 +420,7 @@ outcome read_record(const value& r, const reading& rd, bool build) {
 
 struct field_stats {
     path p;
+    int seen = 0;
     int texts = 0, numbers = 0, lists = 0, text_lists = 0, object_lists = 0, maps = 0, flags = 0;
     double likeness = 0;
     std::set<std::string> values;  // a few, to tell a stage
@@ -425,6 +430,7 @@ struct field_stats {
 void note_field(const value& v, const path& p, std::map<path, field_stats>& out) {
     field_stats& f = out[p];
     f.p = p;
+    ++f.seen;
     double n;
     if (v.kind == value::string) {
         ++f.texts;
@@ -497,6 +503,14 @@ bool choice_object_fields(const record_set& s, const path& p, choice_source& c) 
         return a.second != b.second ? a.second < b.second : length[a.first] < length[b.first];
     });
     c.text = best->first;
+    // Of many sub-fields, the flags weighed are the most common few.
+    if (flags.size() > 8) {
+        std::vector<std::pair<int, std::string>> by_count;
+        for (auto& [k, n] : flags) by_count.push_back({n, k});
+        std::sort(by_count.rbegin(), by_count.rend());
+        flags.clear();
+        for (std::size_t i = 0; i < 8; ++i) flags[by_count[i].second] = by_count[i].first;
+    }
     int most = 0;
     for (auto& [k, n] : labels)
         if (k != c.text && not_labels[k] == 0 && n > most) {
@@ -674,6 +688,23 @@ bool best_reading(const record_set& s, const role_map& m, reading& out) {
     for (const record& r : s.records) {
         path p;
         fields_of(*r.v, p, fields);
+    }
+    if (fields.size() > most_fields) {
+        std::vector<int> seen;
+        for (auto& [p, f] : fields) seen.push_back(f.seen);
+        std::nth_element(seen.begin(), seen.begin() + most_fields - 1, seen.end(), std::greater<int>());
+        int least = seen[most_fields - 1];
+        std::size_t kept = 0;
+        for (auto it = fields.begin(); it != fields.end();) {
+            bool named = joined(it->first) == m.question || joined(it->first) == m.choices ||
+                         joined(it->first) == m.answer || joined(it->first) == m.stage;
+            if ((it->second.seen < least || kept >= most_fields) && !named) {
+                it = fields.erase(it);
+            } else {
+                ++kept;
+                ++it;
+            }
+        }
     }
     std::vector<choice_source> sources;
     for (auto& [p, f] : fields) {

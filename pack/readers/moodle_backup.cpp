@@ -32,7 +32,13 @@ unpacked questions_xml(std::string_view bytes, std::string& out) {
     unpacked result = unpacked::absent;
     char chunk[1 << 15];
     int rc = Z_OK;
+    // What inflates past this is passed by no further: a bomb, not a course.
+    const std::size_t most_inflated = 16 * largest_file;
     while (rc != Z_STREAM_END && result == unpacked::absent) {
+        if (z.total_out > most_inflated) {
+            result = unpacked::too_large;
+            break;
+        }
         z.next_out = reinterpret_cast<Bytef*>(chunk);
         z.avail_out = sizeof chunk;
         rc = inflate(&z, Z_NO_FLUSH);
@@ -145,7 +151,8 @@ void read_backup(std::string_view bytes, const import_options& o, pack& out, std
                 return;
             case unpacked::damaged: problems.push_back({0, false, "a damaged gzip'd archive: not read"}); return;
             case unpacked::too_large:
-                problems.push_back({0, false, "questions.xml in the archive is larger than " +
+                problems.push_back({0, false, "the archive inflates past " + std::to_string(16 * (largest_file >> 20)) +
+                                                  " MB before questions.xml ends, or it is larger than " +
                                                   std::to_string(largest_file >> 20) + " MB: not read"});
                 return;
         }

@@ -118,6 +118,17 @@ int looks_like_xml(std::string_view b) {
 // Flow collections nested deeper than the JSON reader allows are refused
 // before the parser, which recurses, sees them.
 bool too_deep(std::string_view b) {
+    // Block nesting: a line's indent and its run of "- " items.
+    for (std::string_view line : split_lines(b)) {
+        std::size_t at = 0, dashes = 0;
+        while (at < line.size() && line[at] == ' ') ++at;
+        while (at + 1 < line.size() && line[at] == '-' && line[at + 1] == ' ') {
+            ++dashes;
+            at += 2;
+            while (at < line.size() && line[at] == ' ') ++at;
+        }
+        if (at + dashes > 8 * json::max_depth) return true;
+    }
     int depth = 0;
     char quote = 0;
     for (char c : b) {
