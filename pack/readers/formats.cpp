@@ -28,8 +28,8 @@ std::string lower(std::string s) {
 const std::vector<format>& all_formats() {
     static const std::vector<format> list = {
         &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
-        &csv_format, &xlsx_format, &moodle_xml_format, &qti_format, &moodle_backup_format,
-        &markdown_format, &trivia_text_format, &labelled_text_format, &yaml_format,
+        &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
+        &markdown_format, &trivia_text_format, &labelled_text_format, &moodle_backup_format, &yaml_format,
         &html_kind, &xml_records_format, &pdf_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind};
     return list;
 }

@@ -727,7 +727,11 @@ bool best_reading(const record_set& s, const role_map& m, reading& out) {
         if (!m.choices.empty() && cname != m.choices && !(c.kind == choices_kind::columns && c.columns.front() == m.choices))
             continue;
         std::vector<std::pair<path, answer_mode>> answers;
-        if (c.kind == choices_kind::objects && !c.flag.empty() && m.answer.empty()) answers.push_back({{}, answer_mode::flag});
+        choice_source flagged = c;
+        // --map answer=KEY may name the choices' own flag.
+        if (c.kind == choices_kind::objects && !m.answer.empty() && !fields.count({m.answer})) flagged.flag = m.answer;
+        bool by_flag = c.kind == choices_kind::objects && !flagged.flag.empty() && (m.answer.empty() || flagged.flag == m.answer);
+        if (by_flag) answers.push_back({{}, answer_mode::flag});
         for (auto& [p, f] : fields) {
             if (p == c.field || !matches(p, m.answer)) continue;
             if (c.kind == choices_kind::columns &&
@@ -744,7 +748,7 @@ bool best_reading(const record_set& s, const role_map& m, reading& out) {
         }
         for (auto& [a, mode] : answers) {
             reading rd;
-            rd.choices = c;
+            rd.choices = mode == answer_mode::flag ? flagged : c;
             rd.answer = a;
             rd.mode = mode;
             // The question: the text most like one among the other fields.
