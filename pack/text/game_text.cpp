@@ -202,9 +202,12 @@ std::string named_character(long c) {
     return "'" + shown + "' (" + code + ")";
 }
 
-std::string game_text(std::string_view utf8, int line, int column, const std::string& what,
-                      std::vector<problem>& problems) {
-    // Invalid UTF-8 first: the transliteration would hide it.
+namespace {
+
+// The text with each byte that is not UTF-8 as '?', the first told as an
+// error: the transliteration would hide them.
+std::string valid_utf8(std::string_view utf8, int line, int column, const std::string& what,
+                       std::vector<problem>& problems) {
     std::string valid;
     bool invalid = false;
     for (std::size_t at = 0; at < utf8.size();) {
@@ -223,8 +226,10 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
         invalid = true;
         valid += '?';
     }
-    const std::string text = normal(valid, false);
+    return valid;
+}
 
+<<<<<<< HEAD
     // A Greek letter alone among Latin text is a sign (π, λ, Ω): written as
     // its name. Two together are Greek words, which the fonts cannot draw.
     bool latin = false, greek_words = false;
@@ -246,14 +251,27 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
     std::string word, shown;
     std::vector<std::pair<long, std::string>> changed;
     auto end_word = [&] {
+=======
+// The word without the punctuation around it.
+std::string bare(std::string w) {
+    while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
+    std::size_t lead = 0;
+    while (lead < w.size() && std::ispunct(static_cast<unsigned char>(w[lead]))) ++lead;
+    return w.substr(lead);
+}
+
+// Game text as it is written out, with single spaces between words; as each
+// word ends, each letter made plain in it is told.
+struct text_writer {
+    int line, column;
+    std::vector<problem>& problems;
+    std::string out = {};
+    std::string word = {}, shown = {};                       // the word being read, as written and as shown
+    std::vector<std::pair<long, std::string>> changed = {};  // its letters made plain
+
+    void end_word() {
+>>>>>>> main
         std::set<long> told;
-        // The word without the punctuation around it.
-        auto bare = [](std::string w) {
-            while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
-            std::size_t lead = 0;
-            while (lead < w.size() && std::ispunct(static_cast<unsigned char>(w[lead]))) ++lead;
-            return w.substr(lead);
-        };
         word = bare(word);
         shown = bare(shown);
         for (const auto& [c, plain] : changed) {
@@ -269,8 +287,9 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
         word.clear();
         shown.clear();
         changed.clear();
-    };
-    auto add = [&](const std::string& s) {
+    }
+
+    void add(const std::string& s) {
         for (char c : s) {
             if (c != ' ') {
                 out += c;
@@ -280,7 +299,39 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
             end_word();
             if (!out.empty() && out.back() != ' ') out += ' ';
         }
-    };
+    }
+};
+
+// A character the fonts cannot draw and that has no plain form: an error
+// once a script, or once a character of none.
+void tell_undrawable(long c, const text_writer& w, const std::string& what, std::set<long>& undrawable,
+                     std::set<std::string>& scripts) {
+    if (std::string script = script_of(c); !script.empty()) {
+        if (scripts.insert(script).second) {
+            problem p{w.line, false,
+                      script + " letters (" + named_character(c) + ") in " + what +
+                          ": the game's fonts draw Latin letters only",
+                      w.column, reason::undrawable};
+            p.group = script_group + script;
+            w.problems.push_back(p);
+        }
+    } else if (undrawable.insert(c).second) {
+        w.problems.push_back({w.line, false,
+                              named_character(c) + " in " + what + " has no plain form that the game's fonts can draw",
+                              w.column, reason::undrawable});
+    }
+}
+
+}  // namespace
+
+std::string game_text(std::string_view utf8, int line, int column, const std::string& what,
+                      std::vector<problem>& problems) {
+    const std::string text = normal(valid_utf8(utf8, line, column, what, problems), false);
+    text_writer w{line, column, problems};
+    bool line_break = false;
+    int made_plain = 0;
+    std::set<long> undrawable;
+    std::set<std::string> scripts;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t from = at;
         long c = next_code_point(text, at);
@@ -289,16 +340,16 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
             // A CR LF pair is one break.
             if (c == '\r' && at < text.size() && text[at] == '\n') ++at;
             line_break = true;
-            add(" ");
+            w.add(" ");
             continue;
         }
         if (c == '\t' || c == ' ') {
-            add(" ");
+            w.add(" ");
             continue;
         }
-        word += written;
+        w.word += written;
         if (game_character(c)) {
-            add(written);
+            w.add(written);
             continue;
         }
         if (pictograph(c)) {
@@ -322,27 +373,15 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
         if (plain != written && all_game_characters(plain)) {
             ++made_plain;
             // A ligature or a wide form made plain keeps its letters.
-            if (letter(c) && plain != normal(written, true)) changed.push_back({c, plain});
-            add(plain);
+            if (letter(c) && plain != normal(written, true)) w.changed.push_back({c, plain});
+            w.add(plain);
             continue;
         }
-        if (std::string script = script_of(c); !script.empty()) {
-            if (scripts.insert(script).second) {
-                problem p{line, false,
-                          script + " letters (" + named_character(c) + ") in " + what +
-                              ": the game's fonts draw Latin letters only",
-                          column, reason::undrawable};
-                p.group = script_group + script;
-                problems.push_back(p);
-            }
-        } else if (undrawable.insert(c).second) {
-            problems.push_back({line, false,
-                                named_character(c) + " in " + what + " has no plain form that the game's fonts can draw",
-                                column, reason::undrawable});
-        }
-        add("?");
+        tell_undrawable(c, w, what, undrawable, scripts);
+        w.add("?");
     }
-    end_word();
+    w.end_word();
+    std::string out = std::move(w.out);
     while (!out.empty() && out.back() == ' ') out.pop_back();
     if (line_break)
         problems.push_back(
