@@ -229,29 +229,6 @@ std::string valid_utf8(std::string_view utf8, int line, int column, const std::s
     return valid;
 }
 
-<<<<<<< HEAD
-    // A Greek letter alone among Latin text is a sign (π, λ, Ω): written as
-    // its name. Two together are Greek words, which the fonts cannot draw.
-    bool latin = false, greek_words = false;
-    for (std::size_t at = 0, was_greek = 0; at < text.size();) {
-        long c = next_code_point(text, at);
-        latin = latin || (c < 128 && std::isalpha(static_cast<int>(c)));
-        bool greek = !greek_name(c).empty();
-        greek_words = greek_words || (greek && was_greek);
-        was_greek = greek;
-    }
-    bool name_signs = latin && !greek_words;
-
-    std::string out;
-    bool line_break = false;
-    int made_plain = 0;
-    std::set<long> undrawable;
-    std::set<std::string> scripts;
-    // The word being read, as written and as shown, and its letters made plain.
-    std::string word, shown;
-    std::vector<std::pair<long, std::string>> changed;
-    auto end_word = [&] {
-=======
 // The word without the punctuation around it.
 std::string bare(std::string w) {
     while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
@@ -270,7 +247,6 @@ struct text_writer {
     std::vector<std::pair<long, std::string>> changed = {};  // its letters made plain
 
     void end_word() {
->>>>>>> main
         std::set<long> told;
         word = bare(word);
         shown = bare(shown);
@@ -328,6 +304,17 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
                       std::vector<problem>& problems) {
     const std::string text = normal(valid_utf8(utf8, line, column, what, problems), false);
     text_writer w{line, column, problems};
+    // A Greek letter alone among Latin text is a sign (π, λ, Ω): written as
+    // its name. Two together are Greek words, which the fonts cannot draw.
+    bool latin = false, greek_words = false;
+    for (std::size_t at = 0, was_greek = 0; at < text.size();) {
+        long c = next_code_point(text, at);
+        latin = latin || (c < 128 && std::isalpha(static_cast<int>(c)));
+        bool greek = !greek_name(c).empty();
+        greek_words = greek_words || (greek && was_greek);
+        was_greek = greek;
+    }
+    bool name_signs = latin && !greek_words;
     bool line_break = false;
     int made_plain = 0;
     std::set<long> undrawable;
@@ -366,7 +353,7 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
                       column};
             p.group = "sign " + code_of(c);
             problems.push_back(p);
-            add(name);
+            w.add(name);
             continue;
         }
         std::string plain = plain_form(written);
