@@ -165,7 +165,7 @@ void read_backup(std::string_view bytes, const import_options& o, pack& out, std
 }
 
 int looks_like_backup(std::string_view bytes) {
-    if (root_name(bytes) == "question_categories") return 100;
+    if (root_name(bytes) == "question_categories") return certain;
     if (!gzip(bytes)) return 0;
     // A tar's first names are in the clear once the head is inflated.
     z_stream z{};
@@ -180,7 +180,7 @@ int looks_like_backup(std::string_view bytes) {
     inflateEnd(&z);
     return got.find("moodle_backup.xml") != std::string_view::npos ||
                    got.find("questions.xml") != std::string_view::npos
-               ? 100
+               ? certain
                : 0;
 }
 
