@@ -14,7 +14,7 @@ import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { site_dir, chromium_path, chromium_args, check_site, open_page } from './lib.mjs';
+import { site_dir, chromium_path, chromium_args, check_site, open_page, until } from './lib.mjs';
 
 const stamp = join(dirname(fileURLToPath(import.meta.url)), '../release.py');
 const day_s = 24 * 3600;
@@ -76,8 +76,10 @@ test('a new release is picked up at the next load and never mixed with the old o
     context = await launch();
     page = await open_page(context, site.url, context.pages()[0] || await context.newPage());
     assert.deepEqual(await running(page), ['new', 'new'], 'after the browser restarts');
-    assert.equal(await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('marvolan')).length), 1,
-                 'the old release\'s cache is gone');
+    // Once the new release's worker has taken over.
+    await until(page, 'the old release\'s cache gone', async () =>
+      await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('marvolan')).join()) === 'marvolan-' +
+      await page.evaluate(() => window.release));
   } finally {
     await context.close();
     site.close();
