@@ -12,7 +12,7 @@
 
 // Each row lives with its reader.
 extern const format_info marvolan_format, qse_format, gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
-    moodle_xml_format, qti_format, markdown_format, trivia_text_format;
+    moodle_xml_format, qti_format, markdown_format, trivia_text_format, labelled_text_format;
 extern const format_info html_kind, xml_kind, pdf_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
@@ -28,7 +28,7 @@ const std::vector<format>& all_formats() {
     static const std::vector<format> list = {
         &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
         &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
-        &markdown_format, &trivia_text_format,
+        &markdown_format, &trivia_text_format, &labelled_text_format,
         &html_kind, &xml_kind, &pdf_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind};
     return list;
 }
