@@ -10,13 +10,14 @@
 
 #include "pack/model.h"
 #include "pack/readers/import.h"
+#include "pack/readers/limits.h"
 
 struct format_info {
     std::string_view name;                     // as --from names it; empty for a kind only recognised
     std::string_view title;                    // as an author names it: "GIFT", "Moodle XML"
     std::vector<std::string_view> extensions;  // ".gift"; "qse" is a whole file name
-    // How much `bytes` look like this format: 0 not at all, 100 certainly
-    // (a signature); a text format's guess lies between.
+    // How much `bytes` look like this format: 0 not at all, `certain` for a
+    // signature; a text format's guess lies between.
     int (*looks_like)(std::string_view bytes) = nullptr;
     // Reads a pack; problems are about that file and its lines. What the
     // reader found out about the file's layout goes to `shape` (or stays empty).
@@ -36,6 +37,14 @@ struct format_info {
 };
 
 using format = const format_info*;
+
+// What looks_like gives for a signature (a root element, magic bytes).
+constexpr int certain = 100;
+// A guess of the content from this up beats the file's name (a workbook
+// called .csv) ...
+constexpr int beats_the_name = 95;
+// ... and from this up it beats a name whose formats see nothing of theirs.
+constexpr int fair_guess = 30;
 
 // Every format and every kind of file the tool knows, in the order the help
 // names them; the first is our source format, which claims any text.
@@ -60,9 +69,6 @@ format choose_format(const std::string& path, std::string_view bytes, bool& by_c
 
 // The format a file's name alone names, or nullptr (.txt, "-").
 format format_of_name(const std::string& path);
-
-// Files larger than this are refused rather than read.
-constexpr std::size_t largest_file = 64u << 20;
 
 enum class read_result { read, unreadable, too_large };
 
