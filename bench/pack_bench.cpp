@@ -18,11 +18,12 @@
 #include <vector>
 
 #include "gfx/screen.h"
+#include "pack/checks/findings.h"
+#include "pack/checks/playable.h"
+#include "pack/readers/formats.h"
+#include "pack/readers/source.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "tools/pack/findings.h"
-#include "tools/pack/formats.h"
-#include "tools/pack/playable.h"
 
 namespace {
 

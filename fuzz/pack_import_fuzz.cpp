@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/pack/check.h"
-#include "tools/pack/formats.h"
-#include "tools/pack/game_text.h"
-#include "tools/pack/qse.h"
+#include "pack/checks/check.h"
+#include "pack/readers/formats.h"
+#include "pack/readers/qse.h"
+#include "pack/text/game_text.h"
 
 namespace pack_import_fuzz {
 
@@ -27,7 +27,7 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     // Every format the tool imports, picked by the first byte (our own source has a target of its own).
     std::vector<format> readers;
     for (format f : all_formats())
-        if (f->read && f != &marvolan_format) readers.push_back(f);
+        if (f->read && !f->ours) readers.push_back(f);
     static const char* const encodings[] = {"auto", "html", "url3986", "legacy", "base64"};
     import_options o;
     o.name = "fuzz";

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/pack/check.h"
-#include "tools/pack/game_text.h"
-#include "tools/pack/qse.h"
-#include "tools/pack/source.h"
+#include "pack/checks/check.h"
+#include "pack/model.h"
+#include "pack/readers/qse.h"
+#include "pack/readers/source.h"
+#include "pack/text/game_text.h"
 
 namespace pack_source_fuzz {
 

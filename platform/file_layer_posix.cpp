@@ -7,120 +7,65 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <random>
-#include <thread>
 
-#include "platform/dos.h"
 #include "platform/file_layer.h"
+#include "platform/file_layer_system.h"
 
 namespace file_layer {
 namespace {
 
-std::string folder_of(const std::string& file) {
-    std::string dir = dos::directory_of(file);
-    return dir.empty() ? "." : dir;
+std::string home() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "";
 }
 
-std::string base_name(const std::string& file) {
-    std::string::size_type slash = file.find_last_of('/');
-    return slash == std::string::npos ? file : file.substr(slash + 1);
+// $NAME/marvolan, or ~/DEFAULT/marvolan; a relative $NAME is to be ignored.
+std::string xdg_folder(const char* name, const char* fallback) {
+    const char* xdg = std::getenv(name);
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/marvolan";
+    return home() + "/" + fallback + "/marvolan";
 }
 
-bool write_all(int fd, const std::string& bytes, off_t at) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+int fd_of(sys::handle h) { return static_cast<int>(h); }
 
-// A name no one else uses, chosen at random so that no number of names
-// planted beside the file can use up the choice. O_EXCL and O_NOFOLLOW: a name
-// that exists is never written, a link never followed.
-int create_fresh(const std::string& file, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    static std::mt19937_64 pick{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[40];
-        std::snprintf(suffix, sizeof suffix, ".new.%ld.%u.%08llx", static_cast<long>(::getpid()), counter++,
-                      static_cast<unsigned long long>(pick() & 0xFFFFFFFFu));
-        name = file + suffix;
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
+int error_of_open() { return errno == ELOOP ? not_regular : errno; }
 
-// The errors that mean the file may not be replaced here, though it may
-// still be written: no right to make or rename files in the folder, a sticky
-// folder, a file mounted in place.
-bool replacing_refused(int error) { return error == EACCES || error == EPERM || error == EBUSY; }
-
-// Rewrites the file where it is, through no link, and cuts it to the new size.
-int write_in_place(const std::string& file, const std::string& bytes, std::string& where) {
-    where = file;
-    int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ELOOP ? not_regular : errno;
+// A file opened by name is the regular file it should be, or is closed.
+int keep_regular(int fd, sys::handle& out, bool own) {
     struct stat st {};
-    int error = 0;
-    if (::fstat(fd, &st) != 0) error = errno;
-    else if (!S_ISREG(st.st_mode)) error = not_regular;
-    else if (!write_all(fd, bytes, 0) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    return error;
-}
-
-// Some file systems cannot flush a folder; the rename has happened anyway.
-int sync_folder(const std::string& file, std::string& where) {
-    const std::string dir = folder_of(file);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    int error = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP ? 0 : errno;
-    ::close(fd);
-    if (error) where = dir;
-    return error;
-}
-
-int make_directories(const std::string& dir) {
-    if (dir.empty() || ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return 0;
-    if (errno != ENOENT) return errno;
-    if (int e = make_directories(dos::directory_of(dir))) return e;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+    int error = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? not_regular : 0;
+    if (!error && own && st.st_uid != ::geteuid()) error = not_own_file;
+    if (error) {
+        ::close(fd);
+        return error;
+    }
+    out = fd;
+    return 0;
 }
 
 }  // namespace
 
-std::string player_folder() {
-    // A relative XDG_DATA_HOME is to be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/marvolan";
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h) home = h;
-    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-    return home + "/.local/share/marvolan";
-}
+std::string player_folder() { return xdg_folder("XDG_DATA_HOME", ".local/share"); }
 
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char cwd[4096];
-    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
-}
+std::string state_folder() { return xdg_folder("XDG_STATE_HOME", ".local/state"); }
+
+std::string player_id() { return std::to_string(::geteuid()); }
 
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::uint64_t stamp(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return 0;
+    return (static_cast<std::uint64_t>(st.st_ino) * 1000003u) ^ (static_cast<std::uint64_t>(st.st_size) << 40) ^
+           (static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(st.st_mtim.tv_nsec)) ^
+           1;
 }
 
 bool may_write_folder(const std::string& dir) { return ::access(dir.c_str(), W_OK) == 0; }
@@ -130,16 +75,6 @@ int may_not_write(const std::string& file) {
     if (::stat(file.c_str(), &st) != 0) return 0;
     if (::access(file.c_str(), W_OK) != 0) return errno;
     return (st.st_mode & 0222) == 0 ? EACCES : 0;
-}
-
-int own_folder(const std::string& dir) {
-    if (int e = make_directories(dir)) return e;
-    struct stat link {}, st {};
-    if (::lstat(dir.c_str(), &link) != 0) return errno;
-    if (S_ISLNK(link.st_mode) && link.st_uid != ::geteuid()) return not_own_folder;
-    if (::stat(dir.c_str(), &st) != 0) return errno;
-    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-    return st.st_uid == ::geteuid() ? 0 : not_own_folder;
 }
 
 int open_lock(const std::string& name, const std::string& file, lock& out) {
@@ -164,81 +99,143 @@ int open_lock(const std::string& name, const std::string& file, lock& out) {
             }
         }
     }
-    if (fd < 0) return errno == ELOOP ? not_regular : errno;
-    struct stat st {};
-    int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : not_regular;
-    if (error) {
-        ::close(fd);
-        return error;
-    }
-    out.handle = fd;
+    if (fd < 0) return error_of_open();
+    sys::handle h = -1;
+    if (int e = keep_regular(fd, h, false)) return e;
+    out.handle = h;
     return 0;
 }
 
-int take_lock(lock& l, int wait_ms) {
-    const auto start = std::chrono::steady_clock::now();
-    const int fd = static_cast<int>(l.handle);
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return errno;
-        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(wait_ms)) return lock_held;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+namespace sys {
+
+kind kind_of(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return kind::none;
+    return S_ISREG(st.st_mode) ? kind::regular : S_ISLNK(st.st_mode) ? kind::link : kind::other;
 }
 
-void close_lock(lock& l) {
-    if (l.handle >= 0) ::close(static_cast<int>(l.handle));
-    l.handle = -1;
+// O_EXCL and O_NOFOLLOW: a name that exists is never written, a link never followed.
+int create_new(const std::string& name, handle& out) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    out = fd;
+    return 0;
 }
 
-int replace_file(const std::string& file, const std::string& bytes, std::string& where) {
-    where = file;
-    struct stat old {};
-    const bool have_old = ::lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    std::string temp;
-    int fd = create_fresh(file, temp);
-    if (fd < 0) {
-        int error = errno;
-        if (have_old && replacing_refused(error)) return write_in_place(file, bytes, where);
-        where = folder_of(file);
-        return error;
-    }
-    int error = write_all(fd, bytes, 0) ? 0 : errno;
-    bool in_place = false;
-    if (!error && have_old) {
-        struct stat now {};
-        if (::fstat(fd, &now) != 0) error = errno;
-        else if (now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) in_place = true;
-        else if (::fchmod(fd, old.st_mode & 0666) != 0) error = errno;
-    }
-    if (!error && !in_place && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && !in_place && std::rename(temp.c_str(), file.c_str()) != 0) {
-        error = errno;
-        in_place = have_old && replacing_refused(error);
-    }
-    if (error || in_place) {
-        ::unlink(temp.c_str());
-        return in_place ? write_in_place(file, bytes, where) : error;
-    }
-    return sync_folder(file, where);
+int open_to_rewrite(const std::string& file, handle& out) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return error_of_open();
+    return keep_regular(fd, out, false);
 }
 
-void remove_leftovers(const std::string& file) {
-    const std::string dir = folder_of(file);
-    const std::string prefix = base_name(file) + ".new.";
+int open_own(const std::string& name, handle& out) {
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return error_of_open();
+    return keep_regular(fd, out, true);
+}
+
+int write_at(handle h, const std::string& bytes, std::uint64_t at) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::pwrite(fd_of(h), bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int read_at(handle h, std::string& bytes, std::uint64_t at, std::size_t max) {
+    bytes.clear();
+    char buffer[4096];
+    while (bytes.size() < max) {
+        ssize_t n = ::pread(fd_of(h), buffer, sizeof buffer, static_cast<off_t>(at + bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (bytes.size() > max) bytes.resize(max);
+    return 0;
+}
+
+int size_of(handle h, std::uint64_t& size) {
+    struct stat st {};
+    if (::fstat(fd_of(h), &st) != 0) return errno;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return 0;
+}
+
+int truncate(handle h, std::uint64_t size) { return ::ftruncate(fd_of(h), static_cast<off_t>(size)) == 0 ? 0 : errno; }
+
+int flush(handle h) { return ::fsync(fd_of(h)) == 0 ? 0 : errno; }
+
+int close(handle h) { return ::close(fd_of(h)) == 0 ? 0 : errno; }
+
+bool removed(handle h) {
+    struct stat st {};
+    return ::fstat(fd_of(h), &st) == 0 && st.st_nlink == 0;
+}
+
+int match_old(handle h, const std::string& old, bool& in_place) {
+    struct stat was {}, now {};
+    if (::lstat(old.c_str(), &was) != 0 || ::fstat(fd_of(h), &now) != 0) return errno;
+    if (now.st_gid != was.st_gid && ::fchown(fd_of(h), static_cast<uid_t>(-1), was.st_gid) != 0) {
+        in_place = true;
+        return 0;
+    }
+    return ::fchmod(fd_of(h), was.st_mode & 0666) == 0 ? 0 : errno;
+}
+
+int rename_over(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void remove(const std::string& path) { ::unlink(path.c_str()); }
+
+// Some file systems cannot flush a folder; the rename has happened anyway.
+int sync_folder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int error = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+int make_folder(const std::string& dir) { return ::mkdir(dir.c_str(), 0700) == 0 ? 0 : errno; }
+
+int check_own_folder(const std::string& dir) {
+    struct stat link {}, st {};
+    if (::lstat(dir.c_str(), &link) != 0) return errno;
+    if (S_ISLNK(link.st_mode) && link.st_uid != ::geteuid()) return not_own_folder;
+    if (::stat(dir.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    return st.st_uid == ::geteuid() ? 0 : not_own_folder;
+}
+
+std::vector<std::string> file_names(const std::string& dir) {
+    std::vector<std::string> names;
     DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
+    if (!d) return names;
     while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.find_first_not_of("0123456789abcdef.", prefix.size()) != std::string::npos) continue;
-        const std::string path = dir + "/" + name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(path.c_str());
+        const std::string name = e->d_name;
+        if (::lstat((dir + "/" + name).c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            names.push_back(name);
     }
     ::closedir(d);
+    return names;
 }
 
+int try_lock(handle h) {
+    for (;;) {
+        if (::flock(fd_of(h), LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        return errno == EWOULDBLOCK ? lock_held : errno;
+    }
+}
+
+unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
+}  // namespace sys
 }  // namespace file_layer

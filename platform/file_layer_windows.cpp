@@ -3,45 +3,23 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <random>
-#include <thread>
 
-#include "platform/dos.h"
 #include "platform/file_layer.h"
+#include "platform/file_layer_system.h"
 #include "platform/os.h"
 #include "platform/os_windows.h"
 
 namespace file_layer {
 namespace {
 
-// Closes a handle when it goes.
-struct handle {
-    HANDLE h = INVALID_HANDLE_VALUE;
-    ~handle() {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
-    bool ok() const { return h != INVALID_HANDLE_VALUE; }
-};
-
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 int last_error() { return os::errno_of(GetLastError()); }
 
-std::string folder_of(const std::string& file) {
-    std::string dir = dos::directory_of(file);
-    return dir.empty() ? "." : dir;
-}
-
-std::string base_name(const std::string& file) {
-    std::size_t n = file.size();
-    while (n > 0 && !os::is_separator(file[n - 1])) --n;
-    return file.substr(n);
-}
+HANDLE handle_of(sys::handle h) { return reinterpret_cast<HANDLE>(h); }
 
 DWORD attributes(const std::string& path) { return GetFileAttributesW(os::wide(path).c_str()); }
 
@@ -56,58 +34,15 @@ int check_regular(HANDLE h) {
     return info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY) ? not_regular : 0;
 }
 
-bool write_all(HANDLE h, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        DWORD n = 0;
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        if (!WriteFile(h, bytes.data() + done, chunk, &n, nullptr)) return false;
-        if (n == 0) {
-            SetLastError(ERROR_DISK_FULL);
-            return false;
-        }
-        done += n;
+// The handle when it is a regular file's, else it is closed.
+int keep_regular(HANDLE h, sys::handle& out) {
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    if (int e = check_regular(h)) {
+        CloseHandle(h);
+        return e;
     }
-    return true;
-}
-
-// A fresh name of the pattern FILE.new.*, made with CREATE_NEW: a name that
-// exists (a planted file or link) is never opened, so never followed.
-int create_fresh(const std::string& file, std::string& name, handle& out) {
-    static std::atomic<unsigned> counter{0};
-    static std::mt19937_64 pick{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[40];
-        std::snprintf(suffix, sizeof suffix, ".new.%lu.%u.%08llx", GetCurrentProcessId(), counter++,
-                      static_cast<unsigned long long>(pick() & 0xFFFFFFFFu));
-        name = file + suffix;
-        out.h = CreateFileW(os::wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (out.ok()) return 0;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return last_error();
-    }
-    return EEXIST;
-}
-
-// Rewrites the file where it is, through no reparse point, cut to the new size.
-int write_in_place(const std::string& file, const std::string& bytes, std::string& where) {
-    where = file;
-    handle f;
-    f.h = CreateFileW(os::wide(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (!f.ok()) return last_error();
-    if (int e = check_regular(f.h)) return e;
-    if (!write_all(f.h, bytes) || !SetEndOfFile(f.h) || !FlushFileBuffers(f.h)) return last_error();
+    out = reinterpret_cast<sys::handle>(h);
     return 0;
-}
-
-int make_directories(const std::string& dir) {
-    if (dir.empty() || CreateDirectoryW(os::wide(dir).c_str(), nullptr)) return 0;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
-    if (GetLastError() != ERROR_PATH_NOT_FOUND) return last_error();
-    const std::string parent = dos::directory_of(dir);
-    if (parent == dir) return ENOENT;
-    if (int e = make_directories(parent)) return e;
-    return CreateDirectoryW(os::wide(dir).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS ? 0 : last_error();
 }
 
 std::string known_folder(const KNOWNFOLDERID& id) {
@@ -116,6 +51,15 @@ std::string known_folder(const KNOWNFOLDERID& id) {
     if (SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK) out = os::utf8(path);
     CoTaskMemFree(path);
     return out;
+}
+
+// %NAME%\Marvolan as the player's environment has it, else where the system keeps it.
+std::string app_folder(const wchar_t* name, const KNOWNFOLDERID& id) {
+    std::wstring value(32768, L'\0');
+    DWORD n = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    value.resize(n < value.size() ? n : 0);
+    std::string base = value.size() > 2 && (value[1] == L':' || value[0] == L'\\') ? os::utf8(value) : known_folder(id);
+    return base + "\\Marvolan";
 }
 
 // Whether `path` is `folder` or inside it, by the full paths, ignoring case.
@@ -130,22 +74,43 @@ bool inside(const std::string& path, const std::string& folder) {
     return p.size() == f.size() || p[f.size()] == L'\\' || p[f.size()] == L'/';
 }
 
-}  // namespace
-
-// %APPDATA% as the player's environment has it, else where the system keeps it.
-std::string player_folder() {
-    std::wstring appdata(32768, L'\0');
-    DWORD n = GetEnvironmentVariableW(L"APPDATA", appdata.data(), static_cast<DWORD>(appdata.size()));
-    appdata.resize(n < appdata.size() ? n : 0);
-    std::string base = appdata.size() > 2 && (appdata[1] == L':' || appdata[0] == L'\\') ? os::utf8(appdata)
-                                                                                    : known_folder(FOLDERID_RoamingAppData);
-    return base + "\\Marvolan";
+OVERLAPPED at_offset(std::uint64_t at) {
+    OVERLAPPED o{};
+    o.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+    o.OffsetHigh = static_cast<DWORD>(at >> 32);
+    return o;
 }
 
-std::string absolute(const std::string& path) { return os::absolute(path); }
+}  // namespace
+
+std::string player_folder() { return app_folder(L"APPDATA", FOLDERID_RoamingAppData); }
+
+std::string state_folder() { return app_folder(L"LOCALAPPDATA", FOLDERID_LocalAppData); }
+
+// The user name, its letters and digits; what else it has makes no file name.
+std::string player_id() {
+    wchar_t name[257];
+    DWORD n = sizeof name / sizeof name[0];
+    std::string id;
+    if (GetUserNameW(name, &n))
+        for (const wchar_t* c = name; *c; ++c)
+            if ((*c >= L'a' && *c <= L'z') || (*c >= L'A' && *c <= L'Z') || (*c >= L'0' && *c <= L'9') || *c == L'_' ||
+                *c == L'-')
+                id += static_cast<char>(*c);
+            else
+                id += '_';
+    return id.empty() ? "player" : id;
+}
 
 // GetFileAttributesW does not follow a link, so a dangling one exists too.
 bool exists(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+std::uint64_t stamp(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(os::wide(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    return ((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime) ^
+           (static_cast<std::uint64_t>(data.nFileSizeLow) << 40) ^ (static_cast<std::uint64_t>(data.ftCreationTime.dwLowDateTime) << 8) ^ 1;
+}
 
 // The programs' folders are the administrator's, even where this player may
 // write there; elsewhere a file is made there and removed to find out.
@@ -161,23 +126,12 @@ bool may_write_folder(const std::string& dir) {
     return true;
 }
 
+// By the read-only attribute alone: the table is never opened to write but
+// under its lock, where a save that finds it refused is kept for later.
 int may_not_write(const std::string& file) {
     DWORD a = attributes(file);
     if (a == INVALID_FILE_ATTRIBUTES) return 0;
-    if (a & FILE_ATTRIBUTE_READONLY) return EACCES;
-    handle f;
-    f.h = CreateFileW(os::wide(file).c_str(), GENERIC_WRITE, share_all, nullptr, OPEN_EXISTING, 0, nullptr);
-    return f.ok() ? 0 : last_error();
-}
-
-// On Windows the player's folder (under %APPDATA%) is theirs by its
-// permissions; a reparse point in its place leads elsewhere and is refused.
-int own_folder(const std::string& dir) {
-    if (int e = make_directories(dir)) return e;
-    DWORD a = attributes(dir);
-    if (a == INVALID_FILE_ATTRIBUTES) return last_error();
-    if (is_link(a)) return not_own_folder;
-    return a & FILE_ATTRIBUTE_DIRECTORY ? 0 : ENOTDIR;
+    return a & FILE_ATTRIBUTE_READONLY ? EACCES : 0;
 }
 
 int open_lock(const std::string& name, const std::string&, lock& out) {
@@ -205,73 +159,143 @@ int open_lock(const std::string& name, const std::string&, lock& out) {
         return a != INVALID_FILE_ATTRIBUTES && (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ? not_regular
                                                                                                            : error;
     }
-    if (int e = check_regular(h)) {
-        CloseHandle(h);
-        return e;
-    }
-    out.handle = reinterpret_cast<std::intptr_t>(h);
+    sys::handle kept = -1;
+    if (int e = keep_regular(h, kept)) return e;
+    out.handle = kept;
     return 0;
 }
 
-int take_lock(lock& l, int wait_ms) {
-    const auto start = std::chrono::steady_clock::now();
-    HANDLE h = reinterpret_cast<HANDLE>(l.handle);
-    for (;;) {
-        OVERLAPPED at{};
-        if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
-        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) return last_error();
-        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(wait_ms)) return lock_held;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+namespace sys {
+
+kind kind_of(const std::string& path) {
+    DWORD a = attributes(path);
+    if (a == INVALID_FILE_ATTRIBUTES) return kind::none;
+    return is_link(a) ? kind::link : a & FILE_ATTRIBUTE_DIRECTORY ? kind::other : kind::regular;
 }
 
-void close_lock(lock& l) {
-    if (l.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(l.handle));
-    l.handle = -1;
+// CREATE_NEW: a name that exists (a planted file or link) is never opened,
+// so never followed.
+int create_new(const std::string& name, handle& out) {
+    HANDLE h = CreateFileW(os::wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    out = reinterpret_cast<handle>(h);
+    return 0;
 }
 
-int replace_file(const std::string& file, const std::string& bytes, std::string& where) {
-    where = file;
-    const DWORD old = attributes(file);
-    const bool have_old = old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY);
-    std::string temp;
-    handle f;
-    if (int error = create_fresh(file, temp, f)) {
-        if (have_old && !is_link(old) && error == EACCES) return write_in_place(file, bytes, where);
-        where = folder_of(file);
-        return error;
-    }
-    int error = write_all(f.h, bytes) && FlushFileBuffers(f.h) ? 0 : last_error();
-    CloseHandle(f.h);
-    f.h = INVALID_HANDLE_VALUE;
-    // MoveFileExW replaces the name itself, a link planted there too; it
-    // never writes where a link leads. (ReplaceFileW would keep the old
-    // file's permissions, but under Wine it deletes a link's far end.) The
-    // new file has the folder's permissions, as the table's would be.
-    const std::wstring wfile = os::wide(file), wtemp = os::wide(temp);
-    if (!error && !MoveFileExW(wtemp.c_str(), wfile.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = last_error();
-    if (error) {
-        DeleteFileW(wtemp.c_str());
-        if (have_old && !is_link(old) && error == EACCES) return write_in_place(file, bytes, where);
-    }
-    return error;
+// Shared as another program may share it, writing too.
+int open_to_rewrite(const std::string& file, handle& out) {
+    return keep_regular(CreateFileW(os::wide(file).c_str(), GENERIC_WRITE, share_all, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                        out);
 }
 
-void remove_leftovers(const std::string& file) {
-    const std::string dir = folder_of(file);
-    const std::string prefix = base_name(file) + ".new.";
+int open_own(const std::string& name, handle& out) {
+    return keep_regular(CreateFileW(os::wide(name).c_str(), GENERIC_READ | GENERIC_WRITE, share_all, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                        out);
+}
+
+int write_at(handle h, const std::string& bytes, std::uint64_t at) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        DWORD n = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        OVERLAPPED o = at_offset(at + done);
+        if (!WriteFile(handle_of(h), bytes.data() + done, chunk, &n, &o)) return last_error();
+        if (n == 0) return ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+int read_at(handle h, std::string& bytes, std::uint64_t at, std::size_t max) {
+    bytes.clear();
+    char buffer[4096];
+    while (bytes.size() < max) {
+        DWORD n = 0;
+        OVERLAPPED o = at_offset(at + bytes.size());
+        if (!ReadFile(handle_of(h), buffer, sizeof buffer, &n, &o)) {
+            if (GetLastError() == ERROR_HANDLE_EOF) break;
+            return last_error();
+        }
+        if (n == 0) break;
+        bytes.append(buffer, n);
+    }
+    if (bytes.size() > max) bytes.resize(max);
+    return 0;
+}
+
+int size_of(handle h, std::uint64_t& size) {
+    LARGE_INTEGER n{};
+    if (!GetFileSizeEx(handle_of(h), &n)) return last_error();
+    size = static_cast<std::uint64_t>(n.QuadPart);
+    return 0;
+}
+
+int truncate(handle h, std::uint64_t size) {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(handle_of(h), to, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_of(h))) return last_error();
+    return 0;
+}
+
+int flush(handle h) { return FlushFileBuffers(handle_of(h)) ? 0 : last_error(); }
+
+int close(handle h) { return CloseHandle(handle_of(h)) ? 0 : last_error(); }
+
+bool removed(handle h) {
+    FILE_STANDARD_INFO info{};
+    return GetFileInformationByHandleEx(handle_of(h), FileStandardInfo, &info, sizeof info) &&
+           (info.DeletePending || info.NumberOfLinks == 0);
+}
+
+// The new file has the folder's permissions, as the table's would be.
+int match_old(handle, const std::string&, bool&) { return 0; }
+
+// MoveFileExW replaces the name itself, a link planted there too; it never
+// writes where a link leads. (ReplaceFileW would keep the old file's
+// permissions, but under Wine it deletes a link's far end.)
+int rename_over(const std::string& from, const std::string& to) {
+    return MoveFileExW(os::wide(from).c_str(), os::wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : last_error();
+}
+
+void remove(const std::string& path) { DeleteFileW(os::wide(path).c_str()); }
+
+// MOVEFILE_WRITE_THROUGH has flushed the move.
+int sync_folder(const std::string&) { return 0; }
+
+int make_folder(const std::string& dir) { return CreateDirectoryW(os::wide(dir).c_str(), nullptr) ? 0 : last_error(); }
+
+// On Windows the player's folder (under %APPDATA%) is theirs by its
+// permissions; a reparse point in its place leads elsewhere and is refused.
+int check_own_folder(const std::string& dir) {
+    DWORD a = attributes(dir);
+    if (a == INVALID_FILE_ATTRIBUTES) return last_error();
+    if (is_link(a)) return not_own_folder;
+    return a & FILE_ATTRIBUTE_DIRECTORY ? 0 : ENOTDIR;
+}
+
+std::vector<std::string> file_names(const std::string& dir) {
+    std::vector<std::string> names;
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(os::wide(dir + "\\" + prefix + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
+    HANDLE find = FindFirstFileW(os::wide(dir + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
     do {
-        const std::string name = os::utf8(found.cFileName);
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.find_first_not_of("0123456789abcdef.", prefix.size()) != std::string::npos) continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        DeleteFileW(os::wide(dir + "\\" + name).c_str());
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(os::utf8(found.cFileName));
     } while (FindNextFileW(find, &found));
     FindClose(find);
+    return names;
 }
 
+int try_lock(handle h) {
+    OVERLAPPED at{};
+    if (LockFileEx(handle_of(h), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return 0;
+    return GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING ? lock_held : last_error();
+}
+
+unsigned long process_id() { return GetCurrentProcessId(); }
+
+}  // namespace sys
 }  // namespace file_layer

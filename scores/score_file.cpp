@@ -75,6 +75,24 @@ bool parse_record(const line_buffer& line, score_record& r) {
 
 }  // namespace
 
+bool parse_score_line(const std::string& text, score_record& r) {
+    line_buffer line;
+    line.too_long = text.size() > static_cast<std::size_t>(line_max);
+    line.length = static_cast<int>(line.too_long ? 0 : text.size());
+    if (!line.too_long) std::memcpy(line.text, text.data(), text.size());
+    return parse_record(line, r);
+}
+
+std::string score_table_bytes(const score_record table[num_scores]) {
+    std::string bytes;
+    for (int i = 0; i < num_scores; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%.3s %d\r\n", table[i].initials, table[i].score);
+        bytes += line;
+    }
+    return bytes;
+}
+
 int read_score_records(const char* file_name, score_record* out, int max, int* error) {
     dos::small_file in{dos::open_data_file(file_name)};
     if (error) *error = in.file ? 0 : errno;
@@ -107,14 +125,8 @@ int read_score_table(const char* file_name, score_record table[num_scores]) {
 }
 
 bool write_score_table(const char* file_name, const score_record table[num_scores], int* error, std::string* where) {
-    std::string bytes;
-    for (int i = 0; i < num_scores; ++i) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%.3s %d\r\n", table[i].initials, table[i].score);
-        bytes += line;
-    }
     std::string at;
-    int e = file_layer::replace_file(file_name, bytes, at);
+    int e = file_layer::replace_file(file_name, score_table_bytes(table), at);
     if (error) *error = e;
     if (where) *where = at;
     return e == 0;

@@ -20,6 +20,12 @@ struct score_record {
 // not be read (ENOENT when there is none, EINVAL when it is no regular file).
 int read_score_records(const char* file_name, score_record* out, int max, int* error = nullptr);
 
+// One line of the file, without its line end, as a record; false for damage.
+bool parse_score_line(const std::string& line, score_record& r);
+
+// The file's bytes for a table.
+std::string score_table_bytes(const score_record table[num_scores]);
+
 // Makes ten entries of the first `n`, put best first (equal scores keep
 // their order): "***" with 0 for the rest, or with the last record's score
 // when that is below 0.

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <string>
 
+#include "pack/readers/qse.h"
+#include "pack/report.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "tools/pack/qse.h"
-#include "tools/pack/report.h"
 
 // 0: playable, 1: errors in the pack, 2: the file could not be read.
 extern "C" EMSCRIPTEN_KEEPALIVE int pack_read(const char* name) {

@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "pack/model.h"
+#include "pack/readers/source.h"
 #include "support/run.h"
-#include "tools/pack/source.h"
 
 namespace {
 

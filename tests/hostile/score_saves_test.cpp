@@ -4,7 +4,8 @@
 // full disk leaves in their way, played by an ordinary user. Either the save
 // is made as it should be (in place where the table may not be replaced), or
 // the table stays as it was, the entry is shown on the score screen that
-// follows, and one line says why and where.
+// follows, one line says why and where, and the entry waits in the player's
+// pending file for a later game, which merges it once.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,9 +25,16 @@ std::string low_table() {
 
 // A game of 0 points, initials "QQQ"; the score screen's shot is taken well
 // after the longest wait for a lock, then the screen and the program are left.
-std::string game_with_shot(const std::string& shot) {
-    return "20 key Return\n80 key Return\n120 key Return\n130 key Return\n200 key Escape\n260 text qqq\n"
-           "280 key Return\n400 shot " + shot + "\n420 key Return\n460 key Escape\n";
+std::string game_with_shot(const std::string& shot, const std::string& initials = "qqq") {
+    return "20 key Return\n80 key Return\n120 key Return\n130 key Return\n200 key Escape\n260 text " + initials +
+           "\n280 key Return\n400 shot " + shot + "\n420 key Return\n460 key Escape\n";
+}
+
+// The table after a later game by "RRR" merged the entry kept for later.
+std::string merged_table() {
+    std::string lines = "RRR 0\r\nQQQ 0\r\n";
+    for (int i = 0; i < 8; ++i) lines += "LOW -5\r\n";
+    return lines;
 }
 
 class score_saves : public hostile::game_dir_copy {
@@ -37,6 +45,7 @@ protected:
     void SetUp() override {
         game_dir_copy::SetUp();
         base = dir.parent_path();
+        environment = "HOME=" + (base / "home").string();
         play_as_player();
         use_fixture_questions();
         // The score screen of a save that went as it should.
@@ -56,6 +65,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // What the player's pending files hold: beside the table in the program's
+    // directory or their own folder, or in their state folder.
+    std::string pending() const {
+        std::string all;
+        for (const fs::path& folder : {dir, base / "xdg/marvolan", base / "home/.local/state/marvolan"}) {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(folder, ec)) {
+                const std::string name = e.path().filename().string();
+                if (name.rfind("scores.pending.", 0) == 0 || name.rfind("pending.", 0) == 0) all += slurp(e.path());
+            }
+        }
+        return all;
+    }
+
     // The player's own table, in a folder of their own under `base`.
     void play_installed(const std::string& script) {
         read_only = true;
@@ -69,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(score_saves, a_lock_held_by_another_process_is_waited_for_a_few_seconds_with_the_window_alive) {
+TEST_F(score_saves, a_lock_held_through_the_wait_keeps_the_entry_for_later_with_the_window_alive) {
     write("scores.lock", "");  // another player's, which anyone may open to read and lock
     int holder = -1;
     arrange = [&] {
@@ -80,10 +103,11 @@ TEST_F(score_saves, a_lock_held_by_another_process_is_waited_for_a_few_seconds_w
     const fs::path picture = shot_file("held.png");
     play(game_with_shot(picture.string()));
     EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.err, "MARVOLAN: the scores cannot be kept: " + (dir / "scores.lock").string() +
+    EXPECT_EQ(result.err, "MARVOLAN: the scores are kept for later: " + (dir / "scores.lock").string() +
                               ": locked by another process\n");
     EXPECT_EQ(read("scores"), low_table());
     EXPECT_TRUE(shows_the_entry(picture));
+    EXPECT_EQ(pending(), "QQQ 0\r\n");
 
     // While it waits the program takes its events: the window closed ends it there.
     play("20 key Return\n80 key Return\n120 key Return\n130 key Return\n200 key Escape\n260 text qqq\n"
@@ -91,10 +115,19 @@ TEST_F(score_saves, a_lock_held_by_another_process_is_waited_for_a_few_seconds_w
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(read("scores"), low_table());
+    EXPECT_EQ(pending(), "QQQ 0\r\n");
+
+    // Once the lock is free, the next game merges the entry, once.
     ::close(holder);
+    arrange = nullptr;
+    play(game_with_shot(shot_file("later.png"), "rrr"));
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(read("scores"), merged_table());
+    EXPECT_EQ(pending(), "");
 }
 
-TEST_F(score_saves, a_table_that_cannot_be_kept_is_left_as_it_was_and_the_entry_shown_with_one_line) {
+TEST_F(score_saves, a_table_that_cannot_be_written_is_left_as_it_was_and_the_entry_kept_for_later) {
     const fs::path folder = base / "xdg/marvolan", shared = base / "shared";
     struct {
         const char* what;
@@ -103,6 +136,7 @@ TEST_F(score_saves, a_table_that_cannot_be_kept_is_left_as_it_was_and_the_entry_
         std::function<void()> arrange;
         fs::path where;
         const char* reason;
+        std::function<void()> mend = nullptr;  // for a later game, which merges the entry
     } cases[] = {
         {"a directory planted as the lock", false, false,
          [&] { fs::create_directory(dir / "scores.lock"); }, dir / "scores.lock", "Is a directory"},
@@ -119,7 +153,7 @@ TEST_F(score_saves, a_table_that_cannot_be_kept_is_left_as_it_was_and_the_entry_
              hand_over(base / "xdg");
              fs::permissions(folder, fs::perms(0500));
          },
-         folder / "scores.lock", "Permission denied"},
+         folder / "scores.lock", "Permission denied", [&] { fs::permissions(folder, fs::perms(0700)); }},
         {"the player's folder a dangling link", true, false,
          [&] {
              fs::create_directories(folder.parent_path());
@@ -145,13 +179,17 @@ TEST_F(score_saves, a_table_that_cannot_be_kept_is_left_as_it_was_and_the_entry_
         fs::remove_all(base / "xdg");
         fs::remove_all(shared);
         fs::remove_all(dir / "scores.lock");
+        fs::remove_all(base / "home");
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("scores.pending.", 0) == 0) fs::remove(e.path());
         arrange = c.arrange;
         const fs::path picture = shot_file("case" + std::to_string(n++) + ".png");
         if (c.installed) play_installed(game_with_shot(picture.string()));
         else play(game_with_shot(picture.string()));
         arrange = nullptr;
         EXPECT_EQ(result.code, 0);
-        EXPECT_EQ(result.err, "MARVOLAN: the scores cannot be kept: " + c.where.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(result.err,
+                  "MARVOLAN: the scores are kept for later: " + c.where.string() + ": " + c.reason + "\n");
         EXPECT_TRUE(shows_the_entry(picture));
         EXPECT_EQ(read("scores"), low_table());
         if (c.installed && fs::exists(folder / "scores")) {
@@ -160,12 +198,21 @@ TEST_F(score_saves, a_table_that_cannot_be_kept_is_left_as_it_was_and_the_entry_
         if (fs::exists(shared)) {
             EXPECT_TRUE(fs::is_empty(shared));
         }
+        EXPECT_EQ(pending(), "QQQ 0\r\n");
+        if (c.mend) {
+            c.mend();
+            play_installed(game_with_shot(shot_file("later.png"), "rrr"));
+            EXPECT_EQ(result.err, "");
+            EXPECT_EQ(slurp((folder / "scores").string()), merged_table());
+            EXPECT_EQ(pending(), "");
+        }
         read_only = false;
     }
 }
 
-// The player's table on a file system of a few kilobytes, filled up.
-TEST_F(score_saves, a_full_disk_leaves_the_table_as_it_was_and_the_entry_shown_with_one_line) {
+// The player's table on a file system of a few kilobytes, filled up: the
+// entry waits in the state folder, and a later game merges it.
+TEST_F(score_saves, a_full_disk_leaves_the_table_as_it_was_and_the_entry_kept_for_later) {
     if (!root) GTEST_SKIP() << "mounting a small file system needs root";
     const fs::path folder = base / "xdg/marvolan", after = base / "after";
     fs::create_directories(folder);
@@ -180,11 +227,17 @@ TEST_F(score_saves, a_full_disk_leaves_the_table_as_it_was_and_the_entry_shown_w
     const fs::path picture = shot_file("full.png");
     play_installed(game_with_shot(picture.string()));
     EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.err, "MARVOLAN: the scores cannot be kept: " + (folder / "scores").string() +
+    EXPECT_EQ(result.err, "MARVOLAN: the scores are kept for later: " + (folder / "scores").string() +
                               ": No space left on device\n");
     EXPECT_TRUE(shows_the_entry(picture));
     EXPECT_EQ(slurp(after.string()), low_table());
     EXPECT_EQ(slurp(after.string() + ".names"), "fill\nscores\nscores.lock\n");
+    EXPECT_EQ(pending(), "QQQ 0\r\n");
+    wrap = nullptr;
+    play_installed(game_with_shot(shot_file("later.png"), "rrr"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(slurp((folder / "scores").string()), merged_table());
+    EXPECT_EQ(pending(), "");
 }
 
 // Where the player may write the table but not replace it, it is written in

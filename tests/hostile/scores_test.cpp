@@ -69,8 +69,9 @@ TEST_F(hostile_scores, the_score_screen_shows_a_damaged_file_and_leaves_it_alone
     EXPECT_GT(s.count(hostile::white, 230, 80, 360, 400), 1000);
 }
 
-// The game plays on with a table in memory, shows the entry in it, and says
-// once why the table cannot be kept; the file stays exactly as it was.
+// The game plays on with a table in memory, shows the entry in it, says once
+// why the table cannot be written, and keeps the entry for later in the
+// player's pending file beside it; the table stays exactly as it was.
 TEST_F(hostile_scores, a_table_that_cannot_be_read_or_written_is_kept_as_it_is) {
     struct {
         const char* what;
@@ -85,9 +86,11 @@ TEST_F(hostile_scores, a_table_that_cannot_be_read_or_written_is_kept_as_it_is) 
     };
     play_as_player();
     use_fixture_questions();
+    const fs::path pending = dir / ("scores.pending." + std::to_string(::geteuid() == 0 ? nobody : ::geteuid()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path table = dir / "scores";
+        fs::remove(pending);
         fs::remove_all(table);
         fs::remove(dir / "scores.lock");
         std::string lines;
@@ -105,7 +108,9 @@ TEST_F(hostile_scores, a_table_that_cannot_be_read_or_written_is_kept_as_it_is) 
         const std::string picture = shot_file(std::string("table_") + std::to_string(c.mode + 2) + ".png");
         play(play_and_enter_initials(picture));
         EXPECT_EQ(result.code, 0);
-        EXPECT_EQ(result.err, "MARVOLAN: the scores cannot be kept: " + table.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(result.err,
+                  "MARVOLAN: the scores are kept for later: " + table.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(hostile::contents(pending), "QQQ 0\r\n");
         EXPECT_EQ(fs::symlink_status(table).type(), kind);
         EXPECT_EQ(hostile::contents(table), bytes);
         if (c.mode >= 0) {

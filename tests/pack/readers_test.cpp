@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/pack/csv.h"
-#include "tools/pack/game_text.h"
-#include "tools/pack/html_text.h"
-#include "tools/pack/json.h"
-#include "tools/pack/opentdb.h"
-#include "tools/pack/playable.h"
+#include "pack/checks/playable.h"
+#include "pack/readers/csv.h"
+#include "pack/readers/json.h"
+#include "pack/readers/opentdb.h"
+#include "pack/text/game_text.h"
+#include "pack/text/html_text.h"
 
 TEST(game_text, keeps_the_code_page_and_makes_the_rest_plain) {
     struct {

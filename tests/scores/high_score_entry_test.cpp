@@ -8,6 +8,7 @@
 
 #include "gfx/colours.h"
 #include "scores/high_score_entry.h"
+#include "scores/score_keeping.h"
 #include "scores/screen_dir.h"
 
 namespace {
@@ -116,9 +117,11 @@ TEST_F(high_score_entry_test, a_damaged_or_missing_file_becomes_a_clean_table_of
     platform::install(&hb);
 }
 
-// The file stays as it was; the entry is kept in memory for the run, shown
-// at the top of the score screen that follows, and one line says why.
-TEST_F(high_score_entry_test, when_the_table_cannot_be_written_the_entry_is_shown_and_the_file_kept) {
+// The file stays as it was; the entry is shown at the top of the score
+// screen that follows, one line says why, and it waits in the player's
+// pending file beside the table. The next game that can write the table
+// merges it in, once.
+TEST_F(high_score_entry_test, when_the_table_cannot_be_written_the_entry_is_kept_for_later) {
     write_file("scores", ties);
     hb.text(5, "new");
     hb.key(10, "Return");
@@ -132,16 +135,37 @@ TEST_F(high_score_entry_test, when_the_table_cannot_be_written_the_entry_is_show
         for (int x = 360; x > 281; --x)
             if (ink(x, 80, x, 105)) top_score_left = x;
     };
+    const std::string pending = "scores.pending." + std::to_string(::geteuid());
     stderr_pipe err;
     {
         full_disk full;  // the new table cannot be written whole
         high_score_entry(500);
     }
     EXPECT_EQ(read_file("scores"), ties);
-    EXPECT_EQ(names(), "scores scores.lock ");
+    EXPECT_EQ(names(), "scores scores.lock " + pending + " ");
+    EXPECT_EQ(read_file(pending), "NEW 500\r\n");
     EXPECT_EQ(rows, 10);
     EXPECT_LT(top_score_left, 320);  // "500" in the top row, not "90"
-    EXPECT_EQ(err.text(), "MARVOLAN: the scores cannot be kept: " + (dir / "scores").string() + ": File too large\n");
+    EXPECT_EQ(err.text(),
+              "MARVOLAN: the scores are kept for later: " + (dir / "scores").string() + ": File too large\n");
+
+    // The next game's start merges it; the game after adds its own entry only.
+    score_record table[num_scores];
+    current_score_table(table);
+    const std::string merged = "NEW 500\r\nAAA 90\r\nBBB 50\r\nCCC 50\r\nDDD 40\r\n"
+                               "EEE 30\r\nFFF 20\r\nGGG 10\r\nHHH 10\r\nIII 10\r\n";
+    EXPECT_EQ(read_file("scores"), merged);
+    EXPECT_EQ(names(), "scores scores.lock ");
+    EXPECT_STREQ(table[0].initials, "NEW");
+    hb.on_idle = nullptr;
+    probe_backend again;
+    platform::install(&again);
+    again.key(5, "Return");
+    again.key(30, "Return");
+    high_score_entry(10);
+    platform::install(&hb);
+    EXPECT_EQ(read_file("scores"), "NEW 500\r\nAAA 90\r\nCCC 50\r\nBBB 50\r\nDDD 40\r\n"
+                                   "EEE 30\r\nFFF 20\r\n*** 10\r\nGGG 10\r\nHHH 10\r\n");
 }
 
 }  // namespace

@@ -166,16 +166,128 @@ TEST_F(score_files, data_files_that_are_not_regular_files_read_as_missing) {
     }
 }
 
-// Last: once a table cannot be kept, the rest of the run plays on one in memory.
-TEST_F(score_files, a_read_only_table_is_left_as_it_is_and_the_entry_kept_for_the_run) {
+std::string pending_of(const fs::path& program) {
+    return slurp(program / ("scores.pending." + file_layer::player_id()));
+}
+
+// A read-only table is never opened to write: the entry is shown for the run
+// and kept for later beside it, and the first save that can write the table
+// merges it, once.
+TEST_F(score_files, a_read_only_table_is_left_as_it_is_and_the_entry_kept_for_later) {
     SetFileAttributesW((program / "scores").c_str(), FILE_ATTRIBUTE_READONLY);
     record_score("AAA", 50);
     SetFileAttributesW((program / "scores").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(slurp(program / "scores"), stock());
+    EXPECT_EQ(pending_of(program), "AAA 50\r\n");
     score_record shown[num_scores];
     ASSERT_EQ(shown_score_records(shown, num_scores), num_scores);
     EXPECT_STREQ(shown[0].initials, "AAA");
     EXPECT_EQ(shown[0].score, 50);
+    record_score("BBB", 40);
+    EXPECT_EQ(slurp(program / "scores"), "AAA 50\r\nBBB 40\r\n" + stock().substr(0, 8 * 7));
+    EXPECT_EQ(names_in(program), (std::vector<std::string>{"scores", "scores.lock"}));
+}
+
+// Another program holding the table open: sharing, the save goes through;
+// not sharing, the save waits its while and the entry is kept for later.
+TEST_F(score_files, a_table_held_open_by_another_program_is_waited_for_then_kept_for_later) {
+    HANDLE sharing = CreateFileW((program / "scores").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(sharing, INVALID_HANDLE_VALUE);
+    record_score("AAA", 50);
+    CloseHandle(sharing);
+    EXPECT_EQ(slurp(program / "scores"), "AAA 50\r\n" + stock().substr(0, 9 * 7));
+
+    HANDLE alone = CreateFileW((program / "scores").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+    ASSERT_NE(alone, INVALID_HANDLE_VALUE);
+    record_score("BBB", 40);
+    CloseHandle(alone);
+    EXPECT_EQ(slurp(program / "scores"), "AAA 50\r\n" + stock().substr(0, 9 * 7));
+    EXPECT_EQ(pending_of(program), "BBB 40\r\n");
+    record_score("CCC", 30);
+    EXPECT_EQ(slurp(program / "scores"), "AAA 50\r\nBBB 40\r\nCCC 30\r\n" + stock().substr(0, 7 * 7));
+    EXPECT_EQ(names_in(program), (std::vector<std::string>{"scores", "scores.lock"}));
+}
+
+// One of the players below, in a process of its own: each round it waits
+// for its "go", saves a score that beats every earlier round's, and says "done".
+TEST_F(score_files, DISABLED_player) {
+    wchar_t buffer[1024];
+    auto env = [&](const wchar_t* name) {
+        DWORD n = GetEnvironmentVariableW(name, buffer, 1024);
+        return n > 0 && n < 1024 ? std::wstring(buffer, n) : std::wstring();
+    };
+    const int k = std::stoi(env(L"MARVOLAN_PLAYER")), copies = std::stoi(env(L"MARVOLAN_COPIES")),
+              rounds = std::stoi(env(L"MARVOLAN_ROUNDS"));
+    fs::current_path(fs::path(env(L"MARVOLAN_TABLE_DIR")));
+    HANDLE go = OpenSemaphoreW(SYNCHRONIZE, FALSE, (env(L"MARVOLAN_GO") + L"-" + std::to_wstring(k)).c_str());
+    HANDLE done = OpenSemaphoreW(SEMAPHORE_MODIFY_STATE, FALSE, env(L"MARVOLAN_DONE").c_str());
+    ASSERT_TRUE(go && done);
+    const std::string initials(3, static_cast<char>('A' + k));
+    for (int r = 0; r < rounds; ++r) {
+        if (WaitForSingleObject(go, 120000) != WAIT_OBJECT_0) break;
+        record_score(initials.c_str(), 1000 + k + copies * r);
+        ReleaseSemaphore(done, 1, nullptr);
+    }
+    CloseHandle(go);
+    CloseHandle(done);
+}
+
+// Two and ten copies saving at once, each round released together: the
+// table after a round holds every entry of that round.
+TEST_F(score_files, players_saving_at_once_lose_no_entry) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    for (auto [copies, rounds] : {std::pair{2, 100}, std::pair{10, 100}}) {
+        SCOPED_TRACE(copies);
+        fs::remove(program / "scores");
+        const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(copies);
+        const std::wstring go_name = L"marvolan-go-" + tag, done_name = L"marvolan-done-" + tag;
+        std::vector<HANDLE> go;
+        for (int k = 0; k < copies; ++k)
+            go.push_back(CreateSemaphoreW(nullptr, 0, 1, (go_name + L"-" + std::to_wstring(k)).c_str()));
+        HANDLE done = CreateSemaphoreW(nullptr, 0, copies, done_name.c_str());
+        SetEnvironmentVariableW(L"MARVOLAN_COPIES", std::to_wstring(copies).c_str());
+        SetEnvironmentVariableW(L"MARVOLAN_ROUNDS", std::to_wstring(rounds).c_str());
+        SetEnvironmentVariableW(L"MARVOLAN_TABLE_DIR", program.c_str());
+        SetEnvironmentVariableW(L"MARVOLAN_GO", go_name.c_str());
+        SetEnvironmentVariableW(L"MARVOLAN_DONE", done_name.c_str());
+        std::vector<PROCESS_INFORMATION> players;
+        for (int k = 0; k < copies; ++k) {
+            SetEnvironmentVariableW(L"MARVOLAN_PLAYER", std::to_wstring(k).c_str());
+            std::wstring line = L"\"" + std::wstring(self) +
+                                L"\" --gtest_filter=score_files.DISABLED_player --gtest_also_run_disabled_tests";
+            STARTUPINFOW si{};
+            si.cb = sizeof si;
+            si.dwFlags = STARTF_USESTDHANDLES;
+            si.hStdOutput = si.hStdError = nul;
+            PROCESS_INFORMATION pi{};
+            ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+            players.push_back(pi);
+        }
+        int lost = 0;
+        for (int r = 0; r < rounds && !HasFailure(); ++r) {
+            for (HANDLE g : go) ReleaseSemaphore(g, 1, nullptr);
+            for (int k = 0; k < copies; ++k) ASSERT_EQ(WaitForSingleObject(done, 120000), WAIT_OBJECT_0) << r;
+            const std::string table = slurp(program / "scores");
+            for (int k = 0; k < copies; ++k)
+                lost += table.find(std::string(3, static_cast<char>('A' + k)) + " " +
+                                   std::to_string(1000 + k + copies * r) + "\r\n") == std::string::npos;
+        }
+        EXPECT_EQ(lost, 0);
+        for (PROCESS_INFORMATION& pi : players) {
+            if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+        for (HANDLE g : go) CloseHandle(g);
+        CloseHandle(done);
+        EXPECT_EQ(names_in(program), (std::vector<std::string>{"scores", "scores.lock"}));
+    }
+    CloseHandle(nul);
 }
 
 }  // namespace

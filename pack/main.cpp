@@ -1,0 +1,375 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// marvolan-pack: makes the game's question file from its source or from the
+// formats quiz authors use, checks it, previews it, plays it and writes it
+// back out.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/strings.h"
+#include "gfx/resources.h"
+#include "gfx/screen.h"
+#include "gfx/sound_level.h"
+#include "pack/checks/check.h"
+#include "pack/checks/findings.h"
+#include "pack/checks/playable.h"
+#include "pack/model.h"
+#include "pack/output.h"
+#include "pack/preview.h"
+#include "pack/publish.h"
+#include "pack/readers/formats.h"
+#include "pack/readers/qse.h"
+#include "pack/readers/source.h"
+#include "pack/report.h"
+#include "pack/text/game_text.h"
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "quiz/question_bank.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string listed(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return out;
+}
+
+
+int write_out(const std::string& path, const std::string& bytes) {
+    std::string error;
+    return write_whole(path.empty() ? "-" : path, bytes, error) ? 0 : cannot(error);
+}
+
+std::string own_directory() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+// Where a directory to play in may be made, in order: beside the game (so
+// the window's program can be linked rather than copied), the temporary
+// folder, the user's runtime folder, the user's cache (made when missing).
+struct play_base {
+    std::string path;
+    bool make = false;
+};
+
+std::vector<play_base> play_bases(const std::string& game) {
+    std::vector<play_base> bases = {{fs::path(game).parent_path().string()}};
+    auto from = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v && *v == '/' ? v : "");
+    };
+    std::string tmp = from("TMPDIR");
+    bases.push_back({tmp.empty() ? "/tmp" : tmp});
+    if (std::string run = from("XDG_RUNTIME_DIR"); !run.empty()) bases.push_back({run});
+    std::string cache = from("XDG_CACHE_HOME");
+    if (cache.empty() && !from("HOME").empty()) cache = from("HOME") + "/.cache";
+    if (!cache.empty()) bases.push_back({cache, true});
+    return bases;
+}
+
+// The game's directory made for one play of a pack: its sprites, tunes and
+// help, the pack's question file, and no score table (the game starts its own).
+std::string make_play_directory(const std::string& game, const std::string& qse_bytes, bool headless,
+                                std::string& error) {
+    std::string dir, tried;
+    for (const play_base& base : play_bases(game)) {
+        std::error_code made;
+        if (base.make) fs::create_directories(base.path, made);
+        std::string pattern = base.path + "/marvolan-play-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data())) {
+            dir = name.data();
+            break;
+        }
+        tried += (tried.empty() ? "" : ", ") + base.path + " (" + std::strerror(errno) + ")";
+    }
+    if (dir.empty()) {
+        error = "cannot make a directory to play in: tried " + tried + "; set TMPDIR to a folder that can be written";
+        return "";
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(game, ec)) {
+        std::string ext = entry.path().extension().string();
+        std::string file = entry.path().filename().string();
+        if (ext == ".bmp" || ext == ".no1" || ext == ".no2" || file == "help.txt")
+            fs::copy_file(entry.path(), dir + "/" + file, ec);
+    }
+    if (!headless) {
+        // The game finds its files beside its own program.
+        fs::create_hard_link(game + "/marvolan", dir + "/marvolan", ec);
+        if (ec) fs::copy_file(game + "/marvolan", dir + "/marvolan", ec);
+    }
+    std::string werror;
+    if (ec || !write_whole(dir + "/qse", qse_bytes, werror)) {
+        fs::remove_all(dir, ec);
+        error = "cannot fill the directory to play in" + (werror.empty() ? "" : ": " + werror);
+        return "";
+    }
+    return dir;
+}
+
+int run_program(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        std::fprintf(stderr, "marvolan-pack: cannot start %s\n", argv[0]);
+        ::_exit(127);
+    }
+    // Ctrl+C is the game's to take; this tool stays to clear up after it.
+    struct sigaction ignore {}, old_int{}, old_quit{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
+    int status = 0;
+    int result = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) {
+            result = -1;
+            break;
+        }
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
+    if (result < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
+    c->add_option("FILE", r.input, file_is_qse ? "the question file, qse" : "the pack ('-' reads standard input)")
+        ->required();
+    if (file_is_qse) return;
+    c->add_option("--from", r.from, "the pack's format: " + listed(format_names(false)))
+        ->check(CLI::IsMember(format_names(false)));
+    c->add_option("--sheet", r.sheet, "the sheet of a workbook to read (the first without it)");
+    c->add_option("--stages", r.stages, "Open Trivia DB stages: by difficulty (the default) or category")
+        ->check(CLI::IsMember({"difficulty", "category"}));
+    c->add_option("--encoding", r.encoding, "Open Trivia DB texts: auto (the default), html, url3986, legacy, base64")
+        ->check(CLI::IsMember({"auto", "html", "url3986", "legacy", "base64"}));
+    c->add_option("--per-stage", r.per_stage, "keep a reproducible choice of N questions of each stage")
+        ->check(CLI::Range(1, max_questions));
+    c->add_option("--seed", r.seed, "the seed of that choice (0)");
+    c->add_flag("--strict", r.strict, "every warning is an error");
+    c->add_flag("-q,--quiet", r.quiet, "tell errors only");
+}
+
+std::string description() {
+    std::string read;
+    for (format f : all_formats()) {
+        if (!f->read || f->ours) continue;
+        std::string ext;
+        for (std::string_view e : f->extensions) ext += (ext.empty() ? "" : " ") + std::string(e);
+        std::string name(f->name);
+        read += "\n  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + std::string(f->title) +
+                (ext.empty() ? "" : " (" + ext + ")");
+    }
+    return "Makes, checks, previews and plays Marvolan's question packs.\n"
+           "A pack is read in our source format or from (by --from name):" + read + "\n"
+           "A file of another name (.txt, '-') is read as its content says. Of an imported pack every question\n"
+           "that can be played is taken; the others are skipped, each with a warning at its line.\n"
+           "Exit codes: 0 done (warnings allowed), 1 errors in the pack, 2 the tool could not run.";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app(description(), "marvolan-pack");
+    app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("marvolan-pack ") + (version + std::strlen("Version ")) + "\n" + licence);
+    app.failure_message(CLI::FailureMessage::help);
+
+    reading r;
+    std::string out, to, dir, script;
+    bool headless_run = false;
+    std::vector<std::string> runner_args;
+
+    CLI::App* build = app.add_subcommand("build", "build the game's question file (qse) from a pack");
+    add_reading(build, r);
+    build->add_option("-o", out, "the question file to write ('-': standard output)")->required();
+
+    CLI::App* import = app.add_subcommand("import", "turn a pack into our source format");
+    add_reading(import, r);
+    import->add_option("-o", out, "the source to write (standard output without it)");
+
+    CLI::App* export_cmd = app.add_subcommand("export", "write a pack as GIFT, Aiken or CSV");
+    add_reading(export_cmd, r);
+    export_cmd->add_option("--to", to, listed(format_names(true)))
+        ->required()
+        ->check(CLI::IsMember(format_names(true)));
+    export_cmd->add_option("-o", out, "the file to write (standard output without it)");
+
+    CLI::App* unpack = app.add_subcommand("unpack", "give back the source of a question file, exactly");
+    add_reading(unpack, r, true);
+    unpack->add_option("-o", out, "the source to write (standard output without it)");
+
+    CLI::App* check = app.add_subcommand("check", "tell everything that keeps a pack from playing as meant");
+    add_reading(check, r);
+
+    CLI::App* preview = app.add_subcommand("preview", "draw every question as the game shows it, and a contact sheet");
+    add_reading(preview, r);
+    preview->add_option("--out", dir, "the directory for q001.png ... and index.html")->required();
+
+    CLI::App* play = app.add_subcommand("play", "play a pack at once, in a directory of its own beside the game");
+    add_reading(play, r);
+    play->add_flag("--headless", headless_run, "run the headless runner instead of the window (needs --script)");
+    play->add_option("--script", script, "the runner's input events, one a line: TICK EVENT [ARGS]")
+        ->needs("--headless")
+        ->option_text("FILE");
+    std::string shot, speaker_log;
+    long long time_of_day = 0;
+    long long max_ticks = 0;
+    bool mouse = false;
+    play->add_option("--shot-on-exit", shot, "the runner's last frame as a 640 x 480 PNG")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--speaker-log", speaker_log, "a line TICK FREQUENCY for every change of the speaker")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--time-of-day", time_of_day, "the clock the game's random numbers are seeded from")
+        ->needs("--headless")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("SECONDS");
+    play->add_flag("--mouse", mouse, "the runner has a mouse (default: none)")->needs("--headless");
+    play->add_option("--max-ticks", max_ticks, "the runner stops with exit code 124 when its clock passes N")
+        ->needs("--headless")
+        ->check(CLI::PositiveNumber)
+        ->option_text("N");
+    play->add_option("RUNNER-OPTIONS", runner_args, "after '--': more options for the headless runner");
+
+    std::string page;
+    CLI::App* publish_cmd =
+        app.add_subcommand("publish", "write a folder of static files: the browser's game with this pack as its own");
+    add_reading(publish_cmd, r);
+    publish_cmd->add_option("DIR", dir, "the folder to write, for any static web host")->required();
+    publish_cmd->add_option("--page", page, "the browser build's folder (build-web/web); else web/ beside this tool");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "marvolan-pack: %s\n", e.what());
+        std::fprintf(stderr, "Run 'marvolan-pack --help' (or 'marvolan-pack COMMAND --help') for more.\n");
+        return 2;
+    }
+
+    if (unpack->parsed()) {
+        input in;
+        if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
+        print(r.input, in.problems, r.quiet, stderr);
+        return write_out(out, write_source(in.p));
+    }
+
+    // Unscripted, the runner would wait on its virtual clock for input that never comes.
+    if (headless_run && script.empty() && std::find(runner_args.begin(), runner_args.end(), "--script") == runner_args.end())
+        return cannot("play --headless needs --script FILE: the runner plays scripted input only "
+                      "(TICK EVENT [ARGS] a line; see marvolan-headless --help)");
+
+    input in;
+    headless::backend layout_backend;
+    platform::install(&layout_backend);
+    if (int code = prepare(r, in)) return code;
+
+    if (check->parsed()) return report(r, in, stdout) ? 1 : 0;
+
+    if (preview->parsed()) {
+        bool errors = report(r, in, stdout);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir, ec)) return cannot("cannot make the directory " + dir);
+        headless::backend hb;
+        platform::install(&hb);
+        // The sprites live in the program's directory, beside this tool.
+        fs::path here = fs::current_path(ec);
+        std::string sprites = own_directory();
+        if (!fs::exists(sprites + "/go.bmp", ec))
+            std::fprintf(stderr, "marvolan-pack: warning: no sprites in %s: the pictures are drawn without them\n",
+                         sprites.c_str());
+        fs::current_path(sprites, ec);
+        load_resource_set();
+        fs::current_path(here, ec);
+        sound_level = 0;
+        std::vector<problem> layout;
+        std::vector<problem> others;
+        for (const problem& p : in.problems) (p.why == reason::does_not_fit ? layout : others).push_back(p);
+        std::string error;
+        bool written;
+        {
+            screen s;
+            written = write_preview(in.p, shown_name(r.input), others, layout, dir, error);
+        }
+        release_resource_set();
+        if (!written) return cannot(error);
+        return errors ? 1 : 0;
+    }
+
+    if (report(r, in, stderr)) {
+        std::fprintf(stderr, "%s: nothing written\n", shown_name(r.input).c_str());
+        return 1;
+    }
+
+    if (build->parsed()) return write_out(out, make_qse(in.p));
+    if (publish_cmd->parsed()) {
+        if (r.input == "-") return cannot("publish reads a file, not standard input");
+        std::string error;
+        if (!publish(r.input, page.empty() ? own_directory() + "/web" : page, dir, error)) return cannot(error);
+        return 0;
+    }
+    if (import->parsed()) return write_out(out, write_source(in.p));
+    if (export_cmd->parsed()) {
+        format f = format_by_name(to);
+        std::vector<problem> notes;
+        std::string bytes = export_pack(in.p, f, notes);
+        print(shown_name(r.input), notes, r.quiet, stderr);
+        return write_out(out, bytes);
+    }
+
+    // play
+    std::string game = own_directory();
+    std::string program = game + (headless_run ? "/marvolan-headless" : "/marvolan");
+    if (::access(program.c_str(), X_OK) != 0) return cannot("no game to play with: " + program + " is missing");
+    std::string error;
+    std::string here = make_play_directory(game, make_qse(in.p), headless_run, error);
+    if (here.empty()) return cannot(error);
+    std::vector<std::string> args;
+    std::error_code ec;
+    if (headless_run) {
+        args = {program, "--dir", here};
+        for (auto [option, file] : {std::pair{"--script", &script}, {"--shot-on-exit", &shot}, {"--speaker-log", &speaker_log}})
+            if (!file->empty()) args.insert(args.end(), {option, fs::absolute(*file, ec).string()});
+        if (play->count("--time-of-day")) args.insert(args.end(), {"--time-of-day", std::to_string(time_of_day)});
+        if (play->count("--max-ticks")) args.insert(args.end(), {"--max-ticks", std::to_string(max_ticks)});
+        if (mouse) args.push_back("--mouse");
+        args.insert(args.end(), runner_args.begin(), runner_args.end());
+    } else {
+        args = {here + "/marvolan"};
+    }
+    if (!r.quiet) std::fprintf(stderr, "marvolan-pack: playing %s in %s\n", shown_name(r.input).c_str(), here.c_str());
+    int code = run_program(args);
+    fs::remove_all(here, ec);
+    if (code < 0) return cannot("cannot start " + program);
+    return code;
+}
