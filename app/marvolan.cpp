@@ -1,9 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Marvolan developers
 // SPDX-License-Identifier: MIT
-// marvolan: the program in a window, on the SDL2 back end.
+// marvolan: the program in a window, on the SDL2 back end. With
+// MARVOLAN_RECORD=FILE set it writes a recording of the run to FILE, which
+// marvolan-headless --replay plays again.
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/backend.h"
+#include "platform/os.h"
+#include "platform/recording.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/entry.h"
 
@@ -15,6 +21,16 @@ int main(int argc, char** argv) {
     sdl::backend b;
     b.screen.icon_rgba = window_icon_rgba;
     b.screen.icon_size = window_icon_size;
-    platform::install(&b);
-    return marvolan_main(argc, argv);
+    std::optional<recording::recorder> rec;
+    const char* record = std::getenv("MARVOLAN_RECORD");
+    if (record && *record) {
+        rec.emplace(b);
+        rec->file = os::absolute(record);  // the program moves into its own directory
+        platform::install(&*rec);
+    } else {
+        platform::install(&b);
+    }
+    int code = marvolan_main(argc, argv);
+    if (rec) rec->finish(code);
+    return code;
 }

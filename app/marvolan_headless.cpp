@@ -5,28 +5,42 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/player.h"
 #include "platform/os.h"
+#include "platform/recording.h"
 #include "shell/entry.h"
 #include "base/strings.h"
 
 namespace {
 
-headless::backend* the_backend = nullptr;
+platform::backend* the_backend = nullptr;
+std::filesystem::path replay_dir;  // the copy a recording plays in, removed at the end
 
+// exit() ended the program: its code is not known here.
 void finish_at_exit() {
-    if (the_backend) the_backend->finish(0);
+    if (the_backend) the_backend->finish(-1);
+    if (!replay_dir.empty()) {
+        std::error_code e;
+        std::filesystem::remove_all(replay_dir, e);
+        replay_dir.clear();
+    }
 }
 
 const char* const usage_text =
     "usage: marvolan-headless [--dir DIR] [--script FILE] [--shot-on-exit FILE]\n"
     "         [--speaker-log FILE] [--time-of-day SECONDS] [--mouse] [--max-ticks N]\n"
-    "         [--fail driver|init|small|triplex] [-- PROGRAM-PARAMETERS...]\n"
+    "         [--fail driver|init|small|triplex] [--record FILE]\n"
+    "         [--replay FILE [--outcome FILE]] [-- PROGRAM-PARAMETERS...]\n"
     "       marvolan-headless --help | --version\n";
 
 [[noreturn]] void usage(const char* why) {
@@ -47,6 +61,12 @@ void help() {
                 "  --mouse                a mouse is present (default: none)\n"
                 "  --max-ticks N          stop with exit code 124 when the clock passes N\n"
                 "  --fail STEP            make that step of graphics start-up fail\n"
+                "  --record FILE          write a recording of the run, which --replay plays again\n"
+                "  --replay FILE          play a recording (of the window game, the browser or\n"
+                "                         --record) in a copy of the program's directory with the\n"
+                "                         recording's score table; exit code 125 when it does not\n"
+                "                         end as the recording says, with the reason\n"
+                "  --outcome FILE         with --replay: what the replay came to, one fact a line\n"
                 "  --help, --version      this text, or the version, and exit\n"
                 "\n"
                 "Script events: key NAME, text STRING, click left|right, move DX DY, shot FILE, close.\n",
@@ -77,6 +97,50 @@ void check_directory(const std::string& dir) {
     }
 }
 
+// A fresh folder of its own under the system's temporary one.
+std::filesystem::path fresh_folder() {
+    namespace fs = std::filesystem;
+    std::error_code e;
+    fs::path base = fs::temp_directory_path(e);
+    if (e) base = ".";
+    std::random_device seed;
+    std::mt19937_64 pick((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    for (int tries = 0; tries < 100; ++tries) {
+        fs::path p = base / ("marvolan-replay-" + recording::hex64(pick()).substr(0, 12));
+        if (fs::create_directory(p, e) && !e) return p;
+    }
+    return {};
+}
+
+// The program's directory copied (its data files, not its table) with the
+// recording's table, so that the replay reads what the game read and writes
+// nothing of the player's.
+bool replay_copy(const std::string& from, const recording::tape& t, std::string& error) {
+    namespace fs = std::filesystem;
+    replay_dir = fresh_folder();
+    if (replay_dir.empty()) {
+        error = "cannot make a folder to replay in";
+        return false;
+    }
+    std::error_code e;
+    for (const fs::directory_entry& f : fs::directory_iterator(from, e)) {
+        std::string name = f.path().filename().string();
+        std::string kind = f.path().extension().string();
+        bool data = name == "qse" || name == "help.txt" || kind == ".bmp" || kind == ".no1" || kind == ".no2";
+        if (!data || !f.is_regular_file(e)) continue;
+        fs::copy_file(f.path(), replay_dir / name, e);
+        if (e) break;
+    }
+    if (!e && t.has_table) {
+        std::FILE* out = os::open_file((replay_dir / "scores").string(), "wb");
+        bool ok = out && std::fwrite(t.table.data(), 1, t.table.size(), out) == t.table.size();
+        if (out) ok = std::fclose(out) == 0 && ok;
+        if (!ok) e = std::make_error_code(std::errc::io_error);
+    }
+    if (e) error = "cannot copy the program's directory: " + e.message();
+    return !e;
+}
+
 bool read_whole(const char* path, std::string& text) {
     std::FILE* f = os::open_file(path, "rb");
     if (!f) return false;
@@ -100,6 +164,7 @@ int main(int argc, char** raw_argv) {
     headless::options o;
     o.dir = own_directory();
     o.keep_speaker_changes = false;
+    std::string record_file, replay_file, outcome_file;
     std::vector<char*> program_args = {const_cast<char*>("marvolan")};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -142,6 +207,12 @@ int main(int argc, char** raw_argv) {
             else if (s == "small") o.fail = platform::start_step::small_font;
             else if (s == "triplex") o.fail = platform::start_step::triplex_font;
             else usage("--fail takes driver, init, small or triplex");
+        } else if (a == "--record") {
+            record_file = from_start(value());
+        } else if (a == "--replay") {
+            replay_file = value();
+        } else if (a == "--outcome") {
+            outcome_file = from_start(value());
         } else if (a == "--") {
             for (++i; i < argc; ++i) program_args.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
@@ -152,13 +223,54 @@ int main(int argc, char** raw_argv) {
     }
     for (headless::event& e : o.script)
         if (e.kind == headless::event::shot) e.str = from_start(e.str);
-    headless::backend b(std::move(o));
-    the_backend = &b;
-    platform::install(&b);
+    if (!outcome_file.empty() && replay_file.empty()) usage("--outcome goes with --replay");
+    if (!replay_file.empty() && !record_file.empty()) usage("--record and --replay do not go together");
+    std::unique_ptr<headless::backend> b;
+    if (!replay_file.empty()) {
+        std::string text, error;
+        recording::tape t;
+        if (!recording::read_file(replay_file, text, recording::max_bytes)) {
+            std::fprintf(stderr, "marvolan-headless: %s: cannot be read, or is longer than %u MB\n",
+                         replay_file.c_str(), static_cast<unsigned>(recording::max_bytes >> 20));
+            return 2;
+        }
+        if (!recording::parse(text, t, error)) {
+            std::fprintf(stderr, "marvolan-headless: %s: %s\n", replay_file.c_str(), error.c_str());
+            return 2;
+        }
+        std::string pack = recording::file_digest(o.dir.empty() ? std::string("qse") : o.dir + "/qse");
+        if (t.pack != pack) {
+            std::fprintf(stderr,
+                         "marvolan-headless: the recording is of another question file (%s), not of this one (%s)\n",
+                         t.pack.empty() ? "none" : t.pack.c_str(), pack.empty() ? "none" : pack.c_str());
+            return headless::replay_differs;
+        }
+        std::atexit(finish_at_exit);
+        if (!replay_copy(o.dir.empty() ? std::string(".") : o.dir, t, error)) {
+            std::fprintf(stderr, "marvolan-headless: %s\n", error.c_str());
+            return 2;
+        }
+        o.dir = replay_dir.string();
+        auto p = std::make_unique<headless::player>(std::move(o), std::move(t));
+        p->outcome_file = outcome_file;
+        b = std::move(p);
+    } else {
+        b = std::make_unique<headless::backend>(std::move(o));
+    }
+    std::unique_ptr<recording::recorder> rec;
+    platform::backend* top = b.get();
+    if (!record_file.empty()) {
+        rec = std::make_unique<recording::recorder>(*b);
+        rec->file = record_file;
+        top = rec.get();
+    }
+    the_backend = top;
+    platform::install(top);
     std::atexit(finish_at_exit);
     program_args.push_back(nullptr);
     int code = marvolan_main(static_cast<int>(program_args.size()) - 1, program_args.data());
-    b.finish(code);
+    top->finish(code);
     the_backend = nullptr;
+    finish_at_exit();
     return code;
 }

@@ -195,6 +195,170 @@ std::string description() {
            "Exit codes: 0 done (warnings allowed), 1 errors in the pack, 2 the tool could not run.";
 }
 
+// What the command line gives.
+struct options {
+    reading r;
+    std::string out, to, dir, script, shot, speaker_log, page;
+    bool headless_run = false, mouse = false;
+    long long time_of_day = 0, max_ticks = 0;
+    std::vector<std::string> runner_args;
+};
+
+struct commands {
+    CLI::App *build, *import, *export_cmd, *unpack, *check, *preview, *play, *publish;
+};
+
+void add_play_options(CLI::App* play, options& o) {
+    play->add_flag("--headless", o.headless_run, "run the headless runner instead of the window (needs --script)");
+    play->add_option("--script", o.script, "the runner's input events, one a line: TICK EVENT [ARGS]")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--shot-on-exit", o.shot, "the runner's last frame as a 640 x 480 PNG")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--speaker-log", o.speaker_log, "a line TICK FREQUENCY for every change of the speaker")
+        ->needs("--headless")
+        ->option_text("FILE");
+    play->add_option("--time-of-day", o.time_of_day, "the clock the game's random numbers are seeded from")
+        ->needs("--headless")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("SECONDS");
+    play->add_flag("--mouse", o.mouse, "the runner has a mouse (default: none)")->needs("--headless");
+    play->add_option("--max-ticks", o.max_ticks, "the runner stops with exit code 124 when its clock passes N")
+        ->needs("--headless")
+        ->check(CLI::PositiveNumber)
+        ->option_text("N");
+    play->add_option("RUNNER-OPTIONS", o.runner_args, "after '--': more options for the headless runner");
+}
+
+commands add_commands(CLI::App& app, options& o) {
+    commands c;
+    c.build = app.add_subcommand("build", "build the game's question file (qse) from a pack");
+    add_reading(c.build, o.r);
+    c.build->add_option("-o", o.out, "the question file to write ('-': standard output)")->required();
+
+    c.import = app.add_subcommand("import", "turn a pack into our source format");
+    add_reading(c.import, o.r);
+    c.import->add_option("-o", o.out, "the source to write (standard output without it)");
+
+    c.export_cmd = app.add_subcommand("export", "write a pack as GIFT, Aiken or CSV");
+    add_reading(c.export_cmd, o.r);
+    c.export_cmd->add_option("--to", o.to, listed(format_names(true)))
+        ->required()
+        ->check(CLI::IsMember(format_names(true)));
+    c.export_cmd->add_option("-o", o.out, "the file to write (standard output without it)");
+
+    c.unpack = app.add_subcommand("unpack", "give back the source of a question file, exactly");
+    add_reading(c.unpack, o.r, true);
+    c.unpack->add_option("-o", o.out, "the source to write (standard output without it)");
+
+    c.check = app.add_subcommand("check", "tell everything that keeps a pack from playing as meant");
+    add_reading(c.check, o.r);
+
+    c.preview = app.add_subcommand("preview", "draw every question as the game shows it, and a contact sheet");
+    add_reading(c.preview, o.r);
+    c.preview->add_option("--out", o.dir, "the directory for q001.png ... and index.html")->required();
+
+    c.play = app.add_subcommand("play", "play a pack at once, in a directory of its own beside the game");
+    add_reading(c.play, o.r);
+    add_play_options(c.play, o);
+
+    c.publish =
+        app.add_subcommand("publish", "write a folder of static files: the browser's game with this pack as its own");
+    add_reading(c.publish, o.r);
+    c.publish->add_option("DIR", o.dir, "the folder to write, for any static web host")->required();
+    c.publish->add_option("--page", o.page, "the browser build's folder (build-web/web); else web/ beside this tool");
+    return c;
+}
+
+int unpack_file(const options& o) {
+    input in;
+    if (!read_qse(o.r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + o.r.input);
+    print(o.r.input, in.problems, o.r.quiet, stderr);
+    return write_out(o.out, write_source(in.p));
+}
+
+int preview_pack(const options& o, input& in) {
+    bool errors = report(o.r, in, stdout);
+    std::error_code ec;
+    fs::create_directories(o.dir, ec);
+    if (!fs::is_directory(o.dir, ec)) return cannot("cannot make the directory " + o.dir);
+    headless::backend hb;
+    platform::install(&hb);
+    // The sprites live in the program's directory, beside this tool.
+    fs::path here = fs::current_path(ec);
+    std::string sprites = own_directory();
+    if (!fs::exists(sprites + "/go.bmp", ec))
+        std::fprintf(stderr, "marvolan-pack: warning: no sprites in %s: the pictures are drawn without them\n",
+                     sprites.c_str());
+    fs::current_path(sprites, ec);
+    load_resource_set();
+    fs::current_path(here, ec);
+    sound_level = 0;
+    std::vector<problem> layout;
+    std::vector<problem> others;
+    for (const problem& p : in.problems) (p.why == reason::does_not_fit ? layout : others).push_back(p);
+    std::string error;
+    bool written;
+    {
+        screen s;
+        written = write_preview(in.p, shown_name(o.r.input), others, layout, o.dir, error);
+    }
+    release_resource_set();
+    if (!written) return cannot(error);
+    return errors ? 1 : 0;
+}
+
+int play_pack(const options& o, const CLI::App* play, const input& in) {
+    std::string game = own_directory();
+    std::string program = game + (o.headless_run ? "/marvolan-headless" : "/marvolan");
+    if (::access(program.c_str(), X_OK) != 0) return cannot("no game to play with: " + program + " is missing");
+    std::string error;
+    std::string here = make_play_directory(game, make_qse(in.p), o.headless_run, error);
+    if (here.empty()) return cannot(error);
+    std::vector<std::string> args;
+    std::error_code ec;
+    if (o.headless_run) {
+        args = {program, "--dir", here};
+        for (auto [option, file] :
+             {std::pair{"--script", &o.script}, {"--shot-on-exit", &o.shot}, {"--speaker-log", &o.speaker_log}})
+            if (!file->empty()) args.insert(args.end(), {option, fs::absolute(*file, ec).string()});
+        if (play->count("--time-of-day")) args.insert(args.end(), {"--time-of-day", std::to_string(o.time_of_day)});
+        if (play->count("--max-ticks")) args.insert(args.end(), {"--max-ticks", std::to_string(o.max_ticks)});
+        if (o.mouse) args.push_back("--mouse");
+        args.insert(args.end(), o.runner_args.begin(), o.runner_args.end());
+    } else {
+        args = {here + "/marvolan"};
+    }
+    if (!o.r.quiet)
+        std::fprintf(stderr, "marvolan-pack: playing %s in %s\n", shown_name(o.r.input).c_str(), here.c_str());
+    int code = run_program(args);
+    fs::remove_all(here, ec);
+    if (code < 0) return cannot("cannot start " + program);
+    return code;
+}
+
+// What a command that reads a pack does once it is read and found fit.
+int write_pack(const options& o, const commands& c, const input& in) {
+    if (c.build->parsed()) return write_out(o.out, make_qse(in.p));
+    if (c.publish->parsed()) {
+        if (o.r.input == "-") return cannot("publish reads a file, not standard input");
+        std::string error;
+        if (!publish(o.r.input, o.page.empty() ? own_directory() + "/web" : o.page, o.dir, error))
+            return cannot(error);
+        return 0;
+    }
+    if (c.import->parsed()) return write_out(o.out, write_source(in.p));
+    if (c.export_cmd->parsed()) {
+        format f = format_by_name(o.to);
+        std::vector<problem> notes;
+        std::string bytes = export_pack(in.p, f, notes);
+        print(shown_name(o.r.input), notes, o.r.quiet, stderr);
+        return write_out(o.out, bytes);
+    }
+    return play_pack(o, c.play, in);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,72 +366,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("marvolan-pack ") + (version + std::strlen("Version ")) + "\n" + licence);
     app.failure_message(CLI::FailureMessage::help);
-
-    reading r;
-    std::string out, to, dir, script;
-    bool headless_run = false;
-    std::vector<std::string> runner_args;
-
-    CLI::App* build = app.add_subcommand("build", "build the game's question file (qse) from a pack");
-    add_reading(build, r);
-    build->add_option("-o", out, "the question file to write ('-': standard output)")->required();
-
-    CLI::App* import = app.add_subcommand("import", "turn a pack into our source format");
-    add_reading(import, r);
-    import->add_option("-o", out, "the source to write (standard output without it)");
-
-    CLI::App* export_cmd = app.add_subcommand("export", "write a pack as GIFT, Aiken or CSV");
-    add_reading(export_cmd, r);
-    export_cmd->add_option("--to", to, listed(format_names(true)))
-        ->required()
-        ->check(CLI::IsMember(format_names(true)));
-    export_cmd->add_option("-o", out, "the file to write (standard output without it)");
-
-    CLI::App* unpack = app.add_subcommand("unpack", "give back the source of a question file, exactly");
-    add_reading(unpack, r, true);
-    unpack->add_option("-o", out, "the source to write (standard output without it)");
-
-    CLI::App* check = app.add_subcommand("check", "tell everything that keeps a pack from playing as meant");
-    add_reading(check, r);
-
-    CLI::App* preview = app.add_subcommand("preview", "draw every question as the game shows it, and a contact sheet");
-    add_reading(preview, r);
-    preview->add_option("--out", dir, "the directory for q001.png ... and index.html")->required();
-
-    CLI::App* play = app.add_subcommand("play", "play a pack at once, in a directory of its own beside the game");
-    add_reading(play, r);
-    play->add_flag("--headless", headless_run, "run the headless runner instead of the window (needs --script)");
-    play->add_option("--script", script, "the runner's input events, one a line: TICK EVENT [ARGS]")
-        ->needs("--headless")
-        ->option_text("FILE");
-    std::string shot, speaker_log;
-    long long time_of_day = 0;
-    long long max_ticks = 0;
-    bool mouse = false;
-    play->add_option("--shot-on-exit", shot, "the runner's last frame as a 640 x 480 PNG")
-        ->needs("--headless")
-        ->option_text("FILE");
-    play->add_option("--speaker-log", speaker_log, "a line TICK FREQUENCY for every change of the speaker")
-        ->needs("--headless")
-        ->option_text("FILE");
-    play->add_option("--time-of-day", time_of_day, "the clock the game's random numbers are seeded from")
-        ->needs("--headless")
-        ->check(CLI::NonNegativeNumber)
-        ->option_text("SECONDS");
-    play->add_flag("--mouse", mouse, "the runner has a mouse (default: none)")->needs("--headless");
-    play->add_option("--max-ticks", max_ticks, "the runner stops with exit code 124 when its clock passes N")
-        ->needs("--headless")
-        ->check(CLI::PositiveNumber)
-        ->option_text("N");
-    play->add_option("RUNNER-OPTIONS", runner_args, "after '--': more options for the headless runner");
-
-    std::string page;
-    CLI::App* publish_cmd =
-        app.add_subcommand("publish", "write a folder of static files: the browser's game with this pack as its own");
-    add_reading(publish_cmd, r);
-    publish_cmd->add_option("DIR", dir, "the folder to write, for any static web host")->required();
-    publish_cmd->add_option("--page", page, "the browser build's folder (build-web/web); else web/ beside this tool");
-
+    options o;
+    commands c = add_commands(app, o);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -280,100 +380,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (unpack->parsed()) {
-        input in;
-        if (!read_qse(r.input.c_str(), in.p, in.problems)) return cannot("cannot read " + r.input);
-        print(r.input, in.problems, r.quiet, stderr);
-        return write_out(out, write_source(in.p));
-    }
-
+    if (c.unpack->parsed()) return unpack_file(o);
     // Unscripted, the runner would wait on its virtual clock for input that never comes.
-    if (headless_run && script.empty() && std::find(runner_args.begin(), runner_args.end(), "--script") == runner_args.end())
+    if (o.headless_run && o.script.empty() &&
+        std::find(o.runner_args.begin(), o.runner_args.end(), "--script") == o.runner_args.end())
         return cannot("play --headless needs --script FILE: the runner plays scripted input only "
                       "(TICK EVENT [ARGS] a line; see marvolan-headless --help)");
 
     input in;
     headless::backend layout_backend;
     platform::install(&layout_backend);
-    if (int code = prepare(r, in)) return code;
-
-    if (check->parsed()) return report(r, in, stdout) ? 1 : 0;
-
-    if (preview->parsed()) {
-        bool errors = report(r, in, stdout);
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (!fs::is_directory(dir, ec)) return cannot("cannot make the directory " + dir);
-        headless::backend hb;
-        platform::install(&hb);
-        // The sprites live in the program's directory, beside this tool.
-        fs::path here = fs::current_path(ec);
-        std::string sprites = own_directory();
-        if (!fs::exists(sprites + "/go.bmp", ec))
-            std::fprintf(stderr, "marvolan-pack: warning: no sprites in %s: the pictures are drawn without them\n",
-                         sprites.c_str());
-        fs::current_path(sprites, ec);
-        load_resource_set();
-        fs::current_path(here, ec);
-        sound_level = 0;
-        std::vector<problem> layout;
-        std::vector<problem> others;
-        for (const problem& p : in.problems) (p.why == reason::does_not_fit ? layout : others).push_back(p);
-        std::string error;
-        bool written;
-        {
-            screen s;
-            written = write_preview(in.p, shown_name(r.input), others, layout, dir, error);
-        }
-        release_resource_set();
-        if (!written) return cannot(error);
-        return errors ? 1 : 0;
-    }
-
-    if (report(r, in, stderr)) {
-        std::fprintf(stderr, "%s: nothing written\n", shown_name(r.input).c_str());
+    if (int code = prepare(o.r, in)) return code;
+    if (c.check->parsed()) return report(o.r, in, stdout) ? 1 : 0;
+    if (c.preview->parsed()) return preview_pack(o, in);
+    if (report(o.r, in, stderr)) {
+        std::fprintf(stderr, "%s: nothing written\n", shown_name(o.r.input).c_str());
         return 1;
     }
-
-    if (build->parsed()) return write_out(out, make_qse(in.p));
-    if (publish_cmd->parsed()) {
-        if (r.input == "-") return cannot("publish reads a file, not standard input");
-        std::string error;
-        if (!publish(r.input, page.empty() ? own_directory() + "/web" : page, dir, error)) return cannot(error);
-        return 0;
-    }
-    if (import->parsed()) return write_out(out, write_source(in.p));
-    if (export_cmd->parsed()) {
-        format f = format_by_name(to);
-        std::vector<problem> notes;
-        std::string bytes = export_pack(in.p, f, notes);
-        print(shown_name(r.input), notes, r.quiet, stderr);
-        return write_out(out, bytes);
-    }
-
-    // play
-    std::string game = own_directory();
-    std::string program = game + (headless_run ? "/marvolan-headless" : "/marvolan");
-    if (::access(program.c_str(), X_OK) != 0) return cannot("no game to play with: " + program + " is missing");
-    std::string error;
-    std::string here = make_play_directory(game, make_qse(in.p), headless_run, error);
-    if (here.empty()) return cannot(error);
-    std::vector<std::string> args;
-    std::error_code ec;
-    if (headless_run) {
-        args = {program, "--dir", here};
-        for (auto [option, file] : {std::pair{"--script", &script}, {"--shot-on-exit", &shot}, {"--speaker-log", &speaker_log}})
-            if (!file->empty()) args.insert(args.end(), {option, fs::absolute(*file, ec).string()});
-        if (play->count("--time-of-day")) args.insert(args.end(), {"--time-of-day", std::to_string(time_of_day)});
-        if (play->count("--max-ticks")) args.insert(args.end(), {"--max-ticks", std::to_string(max_ticks)});
-        if (mouse) args.push_back("--mouse");
-        args.insert(args.end(), runner_args.begin(), runner_args.end());
-    } else {
-        args = {here + "/marvolan"};
-    }
-    if (!r.quiet) std::fprintf(stderr, "marvolan-pack: playing %s in %s\n", shown_name(r.input).c_str(), here.c_str());
-    int code = run_program(args);
-    fs::remove_all(here, ec);
-    if (code < 0) return cannot("cannot start " + program);
-    return code;
+    return write_pack(o, c, in);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/game_events.h"
 
 namespace keyboard {
 namespace {
@@ -55,6 +56,7 @@ int getch() {
 }
 
 bool push(unsigned char ascii, unsigned char scan) {
+    game_events::key(ascii, scan);
     if (count == capacity) return false;
     buffer[(head + count) % capacity] = {ascii, scan};
     ++count;

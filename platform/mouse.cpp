@@ -3,6 +3,7 @@
 #include "platform/mouse.h"
 
 #include "platform/backend.h"
+#include "platform/game_events.h"
 
 namespace mouse {
 namespace {
@@ -32,10 +33,12 @@ void motion(int& dx, int& dy) {
 }
 
 void press(int button) {
+    game_events::press(button);
     if (button >= 0 && button <= 2 && press_count[button] < 0x7FFF) ++press_count[button];
 }
 
 void move(int dx, int dy) {
+    game_events::move(dx, dy);
     // The driver's counters are 16-bit; keep them from wrapping.
     auto clamp = [](long v) { return static_cast<int>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); };
     mx = clamp(static_cast<long>(mx) + dx);

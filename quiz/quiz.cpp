@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "quiz/quiz.h"
 
+#include "platform/game_events.h"
 #include "quiz/question_bank.h"
 #include "quiz/stage.h"
 #include "scores/high_score_entry.h"
@@ -21,7 +22,9 @@ void play_game(game_state& g) {
 
 void quiz() {
     game_state g;
+    game_events::game_start();
     play_game(g);
     high_score_entry(g.score);
+    game_events::game_over(g.score);
     question_stream.close();
 }

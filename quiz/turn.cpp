@@ -13,6 +13,7 @@
 #include "gfx/selector.h"
 #include "gfx/win.h"
 #include "input/commands.h"
+#include "platform/game_events.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/tick_clock.h"
@@ -99,6 +100,16 @@ turn_result play_turn(game_state& g, stage_state& s) {
     }
 
     turn_result result = judge(time_out, sel->selection(), pass_available, ans_pos);
+    {
+        game_events::turn_report r;
+        r.stage = g.stage;
+        r.question = s.q_pos[s.q_index];
+        int at = sel->selection();
+        r.chosen = !time_out && at >= 1 && at <= 4 ? ans_pos[at - 1] : -1;
+        r.result = result;
+        r.hundredths = time_out ? time_limit : previous - start;
+        game_events::turn(r);
+    }
 
     picture* m[4] = {};
     for (int w = 0; w < 4; ++w) {

@@ -8,6 +8,7 @@
 #include "gfx/colours.h"
 #include "gfx/win.h"
 #include "input/commands.h"
+#include "platform/game_events.h"
 #include "platform/graphics.h"
 #include "scores/high_scores.h"
 #include "scores/score_keeping.h"
@@ -98,6 +99,7 @@ void high_score_entry(int score) {
         }
     } while (co != Enter && co != Exit);
 
+    game_events::entry(initials, score);
     record_score(initials, score);
     high_scores();
 }

@@ -10,6 +10,7 @@
 #include "base/strings.h"
 #include "platform/dos.h"
 #include "platform/file_layer.h"
+#include "platform/game_events.h"
 #include "platform/os.h"
 #include "platform/runtime.h"
 #include "scores/pending_scores.h"
@@ -56,7 +57,12 @@ void tell(bool kept, const std::string& path, int error) {
 // the table's own.
 int read_place_records(const score_place& place, score_record* out, int max, int& error) {
     int n = read_score_records(place.file.c_str(), out, max, &error);
-    if (error == ENOENT && !place.stock.empty()) n = read_score_records(place.stock.c_str(), out, max);
+    const std::string* read = &place.file;
+    if (error == ENOENT && !place.stock.empty()) {
+        n = read_score_records(place.stock.c_str(), out, max);
+        read = &place.stock;
+    }
+    game_events::table_read(read->c_str());
     return n;
 }
 
@@ -69,8 +75,9 @@ int read_place(const score_place& place, score_record table[num_scores]) {
 
 // The window stays alive while the save waits: the clock's waits show the
 // screen, take the keys and watch the display.
-int wait_for_lock(file_layer::lock& lock, const std::string& file) {
+int wait_for_lock(file_layer::lock& lock, const std::string& file, bool patient) {
     int error = file_layer::take_lock(lock, lock_first_try_ms);
+    if (!patient) return error;
     std::uint64_t seen = file_layer::stamp(file);
     for (int t = 0, still = 0; still < lock_ticks && t < lock_ticks_most && error == file_layer::lock_held;
          ++t, ++still) {
@@ -105,7 +112,8 @@ struct save_result {
 // Under an exclusive lock on a file beside the table: the table read
 // afresh, the player's pending entries and then `entry` merged into it, the
 // table written and the pending files removed. Without the lock the table as
-// read before is the one the entries join in memory.
+// read before is the one the entries join in memory. A save of no entry of
+// its own does not wait beyond the first try.
 save_result save(const score_place& place, const score_record* entry) {
     save_result s;
     score_record table[num_scores];
@@ -121,7 +129,7 @@ save_result save(const score_place& place, const score_record* entry) {
         s.where = place.file + ".lock";
         s.error = file_layer::open_lock(s.where, place.file, lock);
     }
-    if (!s.error) s.error = wait_for_lock(lock, place.file);
+    if (!s.error) s.error = wait_for_lock(lock, place.file, entry != nullptr);
     if (!s.error) {
         s.error = read_place(place, table);
         s.where = place.file;

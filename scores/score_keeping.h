@@ -20,10 +20,10 @@ struct score_place {
 // "scores" in the program's directory.
 score_place find_score_place();
 
-// The ten entries a finished game is measured against. When the table
-// exists but cannot be read, or may not be written, it is never written: one
-// line on standard error says so, once, and the game plays on with a table
-// in memory, the stock one or the one read.
+// The ten entries a finished game is measured against, the player's entries
+// kept for later among them: those are merged into the table first when it
+// can be written. When the table exists but cannot be read, or may not be
+// written, it is never written.
 void current_score_table(score_record table[num_scores]);
 
 // Up to `max` records for the score screen: the file's, or the table in
@@ -31,6 +31,10 @@ void current_score_table(score_record table[num_scores]);
 int shown_score_records(score_record* out, int max);
 
 // Under an exclusive lock on a file beside the table, the table is read
-// afresh, the entry merged into it by the rules of the table and the table
-// rewritten, so that entries made meanwhile by other copies are kept.
+// afresh, the player's entries kept for later and then this one merged into
+// it by the rules of the table and the table rewritten, so that entries made
+// meanwhile by other copies are kept. When it cannot be written the entry is
+// kept for later (scores/pending_scores.h) and the run plays on with a table
+// in memory that shows it; one line on standard error says why, once, and
+// whether the entry is kept for later or lost.
 void record_score(const char* initials, int score);

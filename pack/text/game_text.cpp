@@ -154,6 +154,28 @@ std::string code_of(long c) {
     return code;
 }
 
+// Emoji and other pictographs, with the joiners and selectors that build them.
+bool pictograph(long c) {
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) ||
+           (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0xE0020 && c <= 0xE007F) || c == 0x200D || c == 0xFE0F ||
+           c == 0x20E3 || c == 0x2122 || c == 0x2139 || (c >= 0x2194 && c <= 0x21AA) || (c >= 0x231A && c <= 0x23FF) ||
+           c == 0x3030 || c == 0x303D || c == 0x3297 || c == 0x3299;
+}
+
+// The name of a Greek letter, as a sign is read aloud: "pi", "Omega"; "" for another.
+std::string greek_name(long c) {
+    static const char* const names[] = {"alpha", "beta", "gamma",   "delta", "epsilon", "zeta",    "eta", "theta",
+                                        "iota",  "kappa", "lambda", "mu",    "nu",      "xi",      "omicron", "pi",
+                                        "rho",   "sigma", "sigma",  "tau",   "upsilon", "phi",     "chi", "psi",
+                                        "omega"};
+    bool capital = c >= 0x391 && c <= 0x3A9 && c != 0x3A2;
+    long first = capital ? 0x391 : 0x3B1;
+    if (!capital && (c < 0x3B1 || c > 0x3C9)) return "";
+    std::string name = names[c - first];
+    if (capital) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
 constexpr const char* made_plain_group = "made plain";
 const std::string letter_group = "letter ", script_group = "script ";
 
@@ -180,9 +202,12 @@ std::string named_character(long c) {
     return "'" + shown + "' (" + code + ")";
 }
 
-std::string game_text(std::string_view utf8, int line, int column, const std::string& what,
-                      std::vector<problem>& problems) {
-    // Invalid UTF-8 first: the transliteration would hide it.
+namespace {
+
+// The text with each byte that is not UTF-8 as '?', the first told as an
+// error: the transliteration would hide them.
+std::string valid_utf8(std::string_view utf8, int line, int column, const std::string& what,
+                       std::vector<problem>& problems) {
     std::string valid;
     bool invalid = false;
     for (std::size_t at = 0; at < utf8.size();) {
@@ -201,25 +226,28 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
         invalid = true;
         valid += '?';
     }
-    const std::string text = normal(valid, false);
+    return valid;
+}
 
-    std::string out;
-    bool line_break = false;
-    int made_plain = 0;
-    std::set<long> undrawable;
-    std::set<std::string> scripts;
-    // The word being read, as written and as shown, and its letters made plain.
-    std::string word, shown;
-    std::vector<std::pair<long, std::string>> changed;
-    auto end_word = [&] {
+// The word without the punctuation around it.
+std::string bare(std::string w) {
+    while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
+    std::size_t lead = 0;
+    while (lead < w.size() && std::ispunct(static_cast<unsigned char>(w[lead]))) ++lead;
+    return w.substr(lead);
+}
+
+// Game text as it is written out, with single spaces between words; as each
+// word ends, each letter made plain in it is told.
+struct text_writer {
+    int line, column;
+    std::vector<problem>& problems;
+    std::string out = {};
+    std::string word = {}, shown = {};                       // the word being read, as written and as shown
+    std::vector<std::pair<long, std::string>> changed = {};  // its letters made plain
+
+    void end_word() {
         std::set<long> told;
-        // The word without the punctuation around it.
-        auto bare = [](std::string w) {
-            while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back()))) w.pop_back();
-            std::size_t lead = 0;
-            while (lead < w.size() && std::ispunct(static_cast<unsigned char>(w[lead]))) ++lead;
-            return w.substr(lead);
-        };
         word = bare(word);
         shown = bare(shown);
         for (const auto& [c, plain] : changed) {
@@ -235,8 +263,9 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
         word.clear();
         shown.clear();
         changed.clear();
-    };
-    auto add = [&](const std::string& s) {
+    }
+
+    void add(const std::string& s) {
         for (char c : s) {
             if (c != ' ') {
                 out += c;
@@ -246,7 +275,50 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
             end_word();
             if (!out.empty() && out.back() != ' ') out += ' ';
         }
-    };
+    }
+};
+
+// A character the fonts cannot draw and that has no plain form: an error
+// once a script, or once a character of none.
+void tell_undrawable(long c, const text_writer& w, const std::string& what, std::set<long>& undrawable,
+                     std::set<std::string>& scripts) {
+    if (std::string script = script_of(c); !script.empty()) {
+        if (scripts.insert(script).second) {
+            problem p{w.line, false,
+                      script + " letters (" + named_character(c) + ") in " + what +
+                          ": the game's fonts draw Latin letters only",
+                      w.column, reason::undrawable};
+            p.group = script_group + script;
+            w.problems.push_back(p);
+        }
+    } else if (undrawable.insert(c).second) {
+        w.problems.push_back({w.line, false,
+                              named_character(c) + " in " + what + " has no plain form that the game's fonts can draw",
+                              w.column, reason::undrawable});
+    }
+}
+
+}  // namespace
+
+std::string game_text(std::string_view utf8, int line, int column, const std::string& what,
+                      std::vector<problem>& problems) {
+    const std::string text = normal(valid_utf8(utf8, line, column, what, problems), false);
+    text_writer w{line, column, problems};
+    // A Greek letter alone among Latin text is a sign (π, λ, Ω): written as
+    // its name. Two together are Greek words, which the fonts cannot draw.
+    bool latin = false, greek_words = false;
+    for (std::size_t at = 0, was_greek = 0; at < text.size();) {
+        long c = next_code_point(text, at);
+        latin = latin || (c < 128 && std::isalpha(static_cast<int>(c)));
+        bool greek = !greek_name(c).empty();
+        greek_words = greek_words || (greek && was_greek);
+        was_greek = greek;
+    }
+    bool name_signs = latin && !greek_words;
+    bool line_break = false;
+    int made_plain = 0;
+    std::set<long> undrawable;
+    std::set<std::string> scripts;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t from = at;
         long c = next_code_point(text, at);
@@ -255,43 +327,48 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
             // A CR LF pair is one break.
             if (c == '\r' && at < text.size() && text[at] == '\n') ++at;
             line_break = true;
-            add(" ");
+            w.add(" ");
             continue;
         }
         if (c == '\t' || c == ' ') {
-            add(" ");
+            w.add(" ");
             continue;
         }
-        word += written;
+        w.word += written;
         if (game_character(c)) {
-            add(written);
+            w.add(written);
+            continue;
+        }
+        if (pictograph(c)) {
+            if (c != 0x200D && c != 0xFE0F && c != 0x20E3 && !(c >= 0xE0020 && c <= 0xE007F)) {
+                problem p{line, true, named_character(c) + " left out of " + what + ": the game's fonts draw no pictures",
+                          column};
+                p.group = "picture";
+                problems.push_back(p);
+            }
+            continue;
+        }
+        if (std::string name = greek_name(c); !name.empty() && name_signs) {
+            problem p{line, true, named_character(c) + ", a Greek letter used as a sign, written as '" + name + "'",
+                      column};
+            p.group = "sign " + code_of(c);
+            problems.push_back(p);
+            w.add(name);
             continue;
         }
         std::string plain = plain_form(written);
         if (plain != written && all_game_characters(plain)) {
             ++made_plain;
             // A ligature or a wide form made plain keeps its letters.
-            if (letter(c) && plain != normal(written, true)) changed.push_back({c, plain});
-            add(plain);
+            if (letter(c) && plain != normal(written, true)) w.changed.push_back({c, plain});
+            w.add(plain);
             continue;
         }
-        if (std::string script = script_of(c); !script.empty()) {
-            if (scripts.insert(script).second) {
-                problem p{line, false,
-                          script + " letters (" + named_character(c) + ") in " + what +
-                              ": the game's fonts draw Latin letters only",
-                          column, reason::undrawable};
-                p.group = script_group + script;
-                problems.push_back(p);
-            }
-        } else if (undrawable.insert(c).second) {
-            problems.push_back({line, false,
-                                named_character(c) + " in " + what + " has no plain form that the game's fonts can draw",
-                                column, reason::undrawable});
-        }
-        add("?");
+        tell_undrawable(c, w, what, undrawable, scripts);
+        w.add("?");
     }
-    end_word();
+    w.end_word();
+    std::string out = std::move(w.out);
     while (!out.empty() && out.back() == ' ') out.pop_back();
     if (line_break)
         problems.push_back(
@@ -328,11 +405,10 @@ int fold_text_findings(std::vector<problem>& problems) {
         if (group.compare(0, letter_group.size(), letter_group) == 0) {
             p.text += " (" + std::to_string(n) + (n == 1 ? " word" : " words") + " of the file changed so)";
         } else if (p.skipped) {
-            // One error for the script, in place of a warning a question.
+            // One warning for the script, in place of one a question.
             std::string script = group.substr(script_group.size());
             p.text = script + " letters in " + std::to_string(n) + (n == 1 ? " question" : " questions") +
                      ", left out: the game's fonts draw Latin letters only";
-            p.warning = false;
         } else if (n > 1) {
             p.text += " (" + std::to_string(n) + " texts)";
         }

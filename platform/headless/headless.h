@@ -75,6 +75,11 @@ public:
 
     void set_mouse(bool present) { opts.mouse = present; }
 
+protected:
+    // A clock other than the script's (a recording's) sets it here.
+    void set_now(std::int64_t t) { now = t; }
+    const options& settings() const { return opts; }
+
 private:
     void advance(std::int64_t tick);
     void apply_due();

@@ -15,9 +15,11 @@
 #define MARVOLAN_FUZZ_NO_MAIN
 #include "fuzz/headless_script_fuzz.cpp"
 #include "fuzz/help_fuzz.cpp"
+#include "fuzz/pack_container_fuzz.cpp"
 #include "fuzz/pack_import_fuzz.cpp"
 #include "fuzz/pack_source_fuzz.cpp"
 #include "fuzz/question_file_fuzz.cpp"
+#include "fuzz/recording_fuzz.cpp"
 #include "fuzz/score_entry_fuzz.cpp"
 #include "fuzz/score_screen_fuzz.cpp"
 #include "fuzz/sprite_fuzz.cpp"
@@ -62,9 +64,11 @@ TEST_P(fuzz_inputs, run_cleanly) {
 INSTANTIATE_TEST_SUITE_P(each_target, fuzz_inputs,
                          ::testing::Values(target{"headless_script", headless_script_fuzz::one_input},
                                            target{"help", help_fuzz::one_input},
+                                           target{"pack_container", pack_container_fuzz::one_input},
                                            target{"pack_import", pack_import_fuzz::one_input},
                                            target{"pack_source", pack_source_fuzz::one_input},
                                            target{"question_file", question_file_fuzz::one_input},
+                                           target{"recording", recording_fuzz::one_input},
                                            target{"score_entry", score_entry_fuzz::one_input},
                                            target{"score_screen", score_screen_fuzz::one_input},
                                            target{"sprite", sprite_fuzz::one_input},

@@ -89,6 +89,7 @@ TEST_F(score_kills, a_merge_killed_anywhere_loses_nothing_and_merges_once) {
             EXPECT_FALSE(fs::exists(dir / pending));
         }
     }
+    RecordProperty("kills", kills);
     EXPECT_GT(kills, 5);
 }
 
@@ -122,6 +123,7 @@ TEST_F(score_kills, a_rewrite_in_place_killed_anywhere_leaves_ten_lines) {
             EXPECT_TRUE(as_read(table) == old || as_read(table) == rewritten) << table;
         }
     }
+    RecordProperty("kills", kills);
     EXPECT_GT(kills, 3);
     (void)nobody;
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -102,29 +103,45 @@ struct player {
 
 // Each round every copy's score beats the last round's, so the table after
 // a round is that round's entries, all of them.
+void play_rounds(screen_dir& t, int copies, int rounds) {
+    std::filesystem::remove("scores");
+    std::vector<player> players(static_cast<std::size_t>(copies));
+    auto initials = [](int k) { return std::string(3, static_cast<char>('A' + k)); };
+    for (int k = 0; k < copies; ++k) players[k].start(initials(k), 1000 + k, copies, rounds);
+    bool failed = false;
+    for (int r = 0; r < rounds && !failed; ++r) {
+        // All sit at their initials, having read the table; then all save.
+        for (player& p : players) failed |= !p.hear('r');
+        for (player& p : players) failed |= !p.go();
+        for (player& p : players) failed |= !p.hear('s');
+        EXPECT_FALSE(failed) << r;
+        const std::string table = t.read_file("scores");
+        for (int k = 0; k < copies; ++k) {
+            const bool kept = table.find(initials(k) + " " + std::to_string(1000 + k + copies * r) + "\r\n") !=
+                              std::string::npos;
+            EXPECT_TRUE(kept) << r << "\n" << table;
+            failed |= !kept;
+        }
+    }
+    if (failed)
+        for (player& p : players) ::kill(p.pid, SIGKILL);
+    for (player& p : players) p.end();
+    EXPECT_EQ(t.names(), "scores scores.lock ");
+}
+
 TEST_F(score_keeping, copies_saving_at_once_over_many_rounds_keep_every_entry) {
     for (auto [copies, rounds] : {std::pair{2, 100}, std::pair{10, 30}}) {
         SCOPED_TRACE(copies);
-        std::filesystem::remove("scores");
-        std::vector<player> players(static_cast<std::size_t>(copies));
-        auto initials = [](int k) { return std::string(3, static_cast<char>('A' + k)); };
-        for (int k = 0; k < copies; ++k) players[k].start(initials(k), 1000 + k, copies, rounds);
-        for (int r = 0; r < rounds && !HasFailure(); ++r) {
-            // All sit at their initials, having read the table; then all save.
-            for (player& p : players) ASSERT_TRUE(p.hear('r')) << r;
-            for (player& p : players) ASSERT_TRUE(p.go());
-            for (player& p : players) ASSERT_TRUE(p.hear('s')) << r;
-            const std::string table = read_file("scores");
-            for (int k = 0; k < copies; ++k)
-                EXPECT_NE(table.find(initials(k) + " " + std::to_string(1000 + k + copies * r) + "\r\n"),
-                          std::string::npos)
-                    << r << "\n" << table;
-        }
-        if (HasFailure())
-            for (player& p : players) ::kill(p.pid, SIGKILL);
-        for (player& p : players) p.end();
-        EXPECT_EQ(names(), "scores scores.lock ");
+        play_rounds(*this, copies, rounds);
     }
+}
+
+// Run by the test slow_disk_copies, on a disk whose flushes take 100 ms
+// (tests/scores/slow_fsync.cpp): the last of ten copies waits while the nine
+// before it save, about two seconds, as long as the table keeps changing.
+TEST_F(score_keeping, copies_saving_at_once_on_a_slow_disk_each_wait_their_turn) {
+    if (!std::getenv("MARVOLAN_SLOW_DISK")) GTEST_SKIP() << "run by slow_disk_copies";
+    play_rounds(*this, 10, 3);
 }
 
 }  // namespace
