@@ -62,15 +62,19 @@ std::string own_directory() {
 }
 
 // Where a directory to play in may be made, in order: beside the game (so
-// the window's program can be linked rather than copied), the temporary
-// folder, the user's runtime folder, the user's cache (made when missing).
+// the window's program can be linked rather than copied) unless it is a
+// package's (marked `installed`, as the game knows it: the system's, even to
+// root), the temporary folder, the user's runtime folder, the user's cache
+// (made when missing).
 struct play_base {
     std::string path;
     bool make = false;
 };
 
 std::vector<play_base> play_bases(const std::string& game) {
-    std::vector<play_base> bases = {{fs::path(game).parent_path().string()}};
+    std::vector<play_base> bases;
+    std::error_code ec;
+    if (!fs::exists(fs::path(game) / "installed", ec)) bases.push_back({fs::path(game).parent_path().string()});
     auto from = [](const char* name) {
         const char* v = std::getenv(name);
         return std::string(v && *v == '/' ? v : "");
