@@ -189,9 +189,11 @@ int main(int argc, char** argv) {
                     acknowledged.push_back(j["digest"].get<std::string>());
                     cpu += j["replay_cpu_seconds"].get<double>();
                 } else if (r) {
-                    ++refused;
+                    if (++refused <= 3) std::fprintf(stderr, "refused: %d %s\n", r->status, r->body.c_str());
                 } else {
-                    ++failed;  // the server was killed under it: not acknowledged
+                    // The server was killed under it: not acknowledged.
+                    if (++failed <= 3 && !kill_halfway)
+                        std::fprintf(stderr, "no answer: %s\n", httplib::to_string(r.error()).c_str());
                 }
             }
         });
