@@ -132,7 +132,12 @@ verdict replayer::run(const std::string& text, const std::string& game_dir, int 
     if (pid == 0) {
         // Only calls that are safe after fork() in a process with threads.
         setrlimit(RLIMIT_CPU, &cpu);
+#ifndef __SANITIZE_ADDRESS__
+        // A runner built with AddressSanitizer (as this server is then) maps terabytes it never uses.
         setrlimit(RLIMIT_AS, &memory);
+#else
+        (void)memory;
+#endif
         int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, 0);
