@@ -14,6 +14,10 @@ struct source_line {
 
 struct block {
     std::vector<source_line> lines;  // question, correct answer, three wrong ones
+    // Where the question is in a file of records, for an author whose file is
+    // of long lines: "questions[17]", "the 18th <question>", "row 23". Empty
+    // when its line says where.
+    std::string record = {};
 };
 
 struct stage {

@@ -81,19 +81,21 @@ struct located {
     const value* q;
     std::string stage;
     const value* stage_at;
+    std::string path;  // "questions[17]"
 };
 
 // The questions anywhere in the file, in order, each with the name of the
 // group it is in: a key ("Science": [...]) or a group's own name.
 void gather(const value& v, const std::string& stage, const value* stage_at, std::vector<located>& out,
-            int depth, std::string& container) {
+            int depth, std::string& container, const std::string& path = "") {
     if (depth > 8) return;
     if (is_question(v)) {
-        out.push_back({&v, stage, stage_at});
+        out.push_back({&v, stage, stage_at, path});
         return;
     }
     if (v.kind == value::array) {
-        for (const value& item : v.items) gather(item, stage, stage_at, out, depth + 1, container);
+        for (std::size_t i = 0; i < v.items.size(); ++i)
+            gather(v.items[i], stage, stage_at, out, depth + 1, container, path + "[" + std::to_string(i) + "]");
         return;
     }
     if (v.kind != value::object) return;
@@ -111,7 +113,8 @@ void gather(const value& v, const std::string& stage, const value* stage_at, std
                      is_question(m.second);
         std::size_t before = out.size();
         // A key holding a list or a map of questions names their group.
-        gather(m.second, plain ? here : m.first, plain ? here_at : &m.second, out, depth + 1, container);
+        gather(m.second, plain ? here : m.first, plain ? here_at : &m.second, out, depth + 1, container,
+               path + (path.empty() ? "" : ".") + m.first);
         if (out.size() > before && container.empty() && depth == 0) container = m.first;
     }
 }
@@ -229,6 +232,7 @@ void read_quiz_json(std::string_view bytes, const import_options& o, pack& out, 
         found_key t = find(q, text_keys), opts = find(q, option_keys), a = find(q, answer_keys),
                   wrong = find(q, wrong_keys), st = find(q, stage_keys);
         choice_question cq;
+        cq.record = l.path;
         cq.q = {std::string(without_number(plain(t.v->s, *t.v, problems))), t.v->line, t.v->column};
         std::vector<option> options;
         std::string how;  // how the right answer is given, for the shape

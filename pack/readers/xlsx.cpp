@@ -277,6 +277,8 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
     if (!book.read_rows(part, shared, rows)) return;
     std::vector<problem> found;
     out = import_rows(rows, o.name, found);
+    for (stage& s : out.stages)
+        for (block& b : s.blocks) b.record = "row " + std::to_string(b.lines.front().number);
     bool none = out.stages.empty();
     for (problem& p : found) {
         if (none && !p.warning) p.text = "looks like an Excel workbook, read as a spreadsheet template: " + p.text;

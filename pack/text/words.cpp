@@ -73,3 +73,9 @@ bool is_number(const std::string& answer) {
                number_words.count(w) > 0;
     });
 }
+
+std::string ordinal(int n) {
+    int tens = n % 100, ones = n % 10;
+    const char* end = tens >= 11 && tens <= 13 ? "th" : ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
+    return std::to_string(n) + end;
+}

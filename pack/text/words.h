@@ -31,3 +31,6 @@ bool says_little(int with_it, std::size_t questions);
 
 // An answer of numbers only: "1945", "Four", "One hundred and two".
 bool is_number(const std::string& answer);
+
+// "1st", "2nd", "3rd", "18th".
+std::string ordinal(int n);
