@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Marvolan developers
 // SPDX-License-Identifier: MIT
 // marvolan-pack's importers, every format of its table (Open Trivia DB in
-// each of its encodings). The first byte picks the format, the rest is the
-// file. What is imported is game text, and exports and builds without harm;
+// each of its encodings). The first byte picks the format (its low four bits
+// the format's place among the readers, the next three the encoding, the top
+// one the stages), the rest is the file. What is imported is game text, and exports and builds without harm;
 // telling a file's format by its content takes any bytes.
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +32,9 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     static const char* const encodings[] = {"auto", "html", "url3986", "legacy", "base64"};
     import_options o;
     o.name = "fuzz";
-    o.encoding = encodings[(data[0] >> 4) % 5];
+    o.encoding = encodings[((data[0] >> 4) & 7) % 5];
     o.stages = data[0] & 0x80 ? "category" : "difficulty";
-    read_pack(bytes, readers[data[0] % readers.size()], o, p, problems);
+    read_pack(bytes, readers[(data[0] & 0x0F) % readers.size()], o, p, problems);
     for (const stage& s : p.stages)
         for (const block& b : s.blocks)
             for (const source_line& l : b.lines)

@@ -10,6 +10,7 @@
 
 #include "pack/model.h"
 #include "pack/readers/import.h"
+#include "pack/readers/limits.h"
 
 struct format_info {
     std::string_view name;                     // as --from names it; empty for a kind only recognised
@@ -60,9 +61,6 @@ format choose_format(const std::string& path, std::string_view bytes, bool& by_c
 
 // The format a file's name alone names, or nullptr (.txt, "-").
 format format_of_name(const std::string& path);
-
-// Files larger than this are refused rather than read.
-constexpr std::size_t largest_file = 64u << 20;
 
 enum class read_result { read, unreadable, too_large };
 

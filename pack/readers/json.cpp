@@ -3,9 +3,12 @@
 #include "pack/readers/json.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstddef>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "pack/text/game_text.h"
 
 namespace json {
 
@@ -97,8 +100,28 @@ public:
             if (at < text.size() && !number_char(text[at]) && at > 0) --at;
             while (at > 0 && number_char(text[at - 1])) --at;
         }
-        fail(at, why);
+        fail(at, shown(why));
         return false;
+    }
+
+    // The parser quotes what it last read: bytes that are not text, or are
+    // control characters, as \xNN.
+    static std::string shown(std::string_view why) {
+        std::string out;
+        for (std::size_t at = 0; at < why.size();) {
+            std::size_t from = at;
+            long c = next_code_point(why, at);
+            if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
+                out.append(why.substr(from, at - from));
+                continue;
+            }
+            for (std::size_t i = from; i < at; ++i) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(why[i]));
+                out += hex;
+            }
+        }
+        return out;
     }
 
     void fail(std::size_t offset, const std::string& why) {

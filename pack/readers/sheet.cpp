@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int most_options = 6, most_wrong = 5;
-// Rows above the header that are looked through for it: a template's titles.
-constexpr std::size_t title_rows = 30;
 
 bool blank(const std::vector<csv_field>& record) {
     return std::all_of(record.begin(), record.end(), [](const csv_field& f) { return trimmed(f.text).empty(); });
@@ -191,7 +189,7 @@ std::size_t find_header(const rows& records, std::size_t r, header& h, std::vect
     h = read_header(records[r]);
     header best = h;
     std::size_t best_at = r;
-    for (; at < records.size() && looked < title_rows && !h.complete(); ++at) {
+    for (; at < records.size() && looked < header_search_rows && !h.complete(); ++at) {
         if (blank(records[at])) continue;
         ++looked;
         h = read_header(records[at]);

@@ -21,6 +21,9 @@ struct csv_field {
     int line = 0, column = 0;  // where the field starts
 };
 
+// The header is looked for among this many rows that are not blank, the first included.
+constexpr std::size_t header_search_rows = 30;
+
 // Without a stage column the pack is one stage called `name`.
 pack import_rows(const std::vector<std::vector<csv_field>>& rows, const std::string& name,
                  std::vector<problem>& problems);

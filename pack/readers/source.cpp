@@ -50,22 +50,23 @@ void make_drawable(source_line& l, const char* what, std::vector<problem>& probl
 
 }  // namespace
 
-pack read_source(const std::string& bytes, std::vector<problem>& problems) {
+pack read_source(std::string_view bytes, std::vector<problem>& problems) {
     // Lines as editors leave them: LF or CR LF, the last with or without its
-    // line end, blanks and tabs around the text, blank lines anywhere.
-    std::vector<source_line> lines;
-    for (std::string_view l : split_lines(bytes))
-        lines.push_back({static_cast<int>(lines.size()) + 1, std::string(trimmed(l))});
+    // line end, blanks and tabs around the text, blank lines anywhere. Each is
+    // copied once, into its paragraph.
+    std::vector<std::string_view> lines = split_lines(bytes);
+    for (std::string_view& l : lines) l = trimmed(l);
 
     pack p;
     std::size_t i = 0;
     while (i < lines.size()) {
-        if (lines[i].text.empty()) {
+        if (lines[i].empty()) {
             ++i;
             continue;
         }
         std::vector<source_line> para;
-        while (i < lines.size() && !lines[i].text.empty()) para.push_back(lines[i++]);
+        for (; i < lines.size() && !lines[i].empty(); ++i)
+            para.push_back({static_cast<int>(i) + 1, std::string(lines[i])});
 
         std::size_t first = 0;
         if (para[0].text[0] == '#') {
@@ -96,12 +97,13 @@ pack read_source(const std::string& bytes, std::vector<problem>& problems) {
             p.stages.push_back({});
         }
         block b;
-        b.lines.assign(para.begin() + static_cast<std::ptrdiff_t>(first), para.end());
+        b.lines.assign(std::make_move_iterator(para.begin() + static_cast<std::ptrdiff_t>(first)),
+                       std::make_move_iterator(para.end()));
         static const char* const what[] = {"the question", "the correct answer", "a wrong answer"};
         for (std::size_t n = 0; n < b.lines.size(); ++n) make_drawable(b.lines[n], what[std::min<std::size_t>(n, 2)], problems);
-        p.stages.back().blocks.push_back(b);
+        p.stages.back().blocks.push_back(std::move(b));
     }
-    if (p.stages.empty()) report(problems, lines.empty() ? 1 : lines.back().number, "no stage in the file");
+    if (p.stages.empty()) report(problems, lines.empty() ? 1 : static_cast<int>(lines.size()), "no stage in the file");
     return p;
 }
 
@@ -122,7 +124,7 @@ namespace {
 
 void read_ours(std::string_view bytes, const import_options&, pack& out, std::vector<problem>& problems,
                std::string&) {
-    out = read_source(std::string(bytes), problems);
+    out = read_source(bytes, problems);
 }
 
 std::string write_ours(const pack& p, std::vector<problem>&) { return write_source(p); }

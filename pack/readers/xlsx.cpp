@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -71,19 +72,37 @@ public:
 
     bool open() const { return zip != nullptr; }
 
-    // A member's bytes; false when it is missing, damaged or larger than a pack may be.
-    bool read(const std::string& name, std::string& out) {
+    enum result { read_whole, missing, too_large_part };
+
+    // A member's bytes, within what all of them together may be unpacked.
+    result read(const std::string& name, std::string& out) {
         out.clear();
-        if (unzLocateFile(zip, name.c_str(), 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) return false;
+        if (unzLocateFile(zip, name.c_str(), 0) != UNZ_OK) return missing;
+        unz_file_info info{};
+        unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+        claimed = info.uncompressed_size;
+        if (unzOpenCurrentFile(zip) != UNZ_OK) return missing;
+        const std::size_t room = largest_file - unpacked;
         char buf[65536];
         int n;
         while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0) {
+            if (out.size() + static_cast<std::size_t>(n) > room) {
+                unzCloseCurrentFile(zip);
+                claimed = std::max<std::size_t>(claimed, out.size() + static_cast<std::size_t>(n));
+                out.clear();
+                out.shrink_to_fit();
+                return too_large_part;
+            }
             out.append(buf, static_cast<std::size_t>(n));
-            if (out.size() > largest_file) break;
         }
         bool ok = unzCloseCurrentFile(zip) == UNZ_OK && n == 0;
-        return ok && out.size() <= largest_file;
+        if (!ok) return missing;
+        unpacked += out.size();
+        return read_whole;
     }
+
+    std::size_t unpacked = 0;  // by the parts read so far
+    std::size_t claimed = 0;   // by the last part's header
 
 private:
     memory_file file;
@@ -91,14 +110,16 @@ private:
 };
 
 // "C12": column 2 (from 0) and row 12.
-bool cell_place(const std::string& ref, std::size_t& column, int& row) {
+bool cell_place(const std::string& ref, std::size_t& column, std::uint32_t& row) {
     std::size_t at = 0, c = 0;
     while (at < ref.size() && std::isalpha(static_cast<unsigned char>(ref[at])) && at < 3)
         c = c * 26 + static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(ref[at++])) - 'A' + 1);
-    if (c == 0 || at == ref.size()) return false;
+    if (c == 0 || c > most_sheet_columns || at == ref.size()) return false;
+    auto r = bounded_number(std::string_view(ref).substr(at), most_sheet_rows);
+    if (!r || *r == 0) return false;
     column = c - 1;
-    row = std::atoi(ref.c_str() + at);
-    return row > 0;
+    row = static_cast<std::uint32_t>(*r);
+    return true;
 }
 
 // The text of a shared string or an inline one: its runs, phonetic guides aside.
@@ -134,8 +155,8 @@ std::string part_path(std::string target) {
 std::string cell_value(xmlNode* c, const std::vector<std::string>& shared) {
     std::string type = attribute(c, "t"), value;
     if (type == "s") {
-        std::size_t i = static_cast<std::size_t>(std::atol(content(child(c, "v")).c_str()));
-        if (i < shared.size()) value = shared[i];
+        auto i = bounded_number(content(child(c, "v")), SIZE_MAX);
+        if (i && *i < shared.size()) value = shared[static_cast<std::size_t>(*i)];
     } else if (type == "inlineStr") {
         if (xmlNode* is = child(c, "is")) run_text(is, value);
     } else if (type == "b") {
@@ -148,22 +169,15 @@ std::string cell_value(xmlNode* c, const std::vector<std::string>& shared) {
     return value;
 }
 
-// A row's cells at their columns, those it leaves out empty.
-std::vector<csv_field> row_fields(xmlNode* row, int r, const std::vector<std::string>& shared) {
-    std::vector<csv_field> record;
-    std::size_t next_column = 0;
-    for (xmlNode* c : children(row, "c")) {
-        std::size_t column = next_column;
-        int at_row = r;
-        cell_place(attribute(c, "r"), column, at_row);
-        if (column > 16384) continue;
-        next_column = column + 1;
-        std::string value = cell_value(c, shared);
-        while (record.size() < column) record.push_back({"", r, static_cast<int>(record.size()) + 1});
-        record.push_back({value, r, static_cast<int>(column) + 1});
-    }
-    return record;
-}
+// A cell's value and its column (from 0); a row holds those with text, in order.
+struct cell {
+    std::size_t column;
+    std::string text;
+};
+struct sparse_row {
+    std::uint32_t number;
+    std::vector<cell> cells;
+};
 
 struct sheet_choice {
     std::string name, id;
@@ -171,23 +185,39 @@ struct sheet_choice {
     std::size_t count = 0;
 };
 
+const std::string kind = "looks like an Excel workbook, read as a spreadsheet template: ";
+
 // The parts of a workbook a sheet is read from. A part that cannot be read
-// is told as damaged; what libxml2 says of it is not.
+// is told as damaged, or as too large; what libxml2 says of it is not.
 struct workbook {
     archive& zip;
     std::vector<problem>& problems;
     std::vector<problem> xml_problems = {};
 
     bool damaged(const std::string& part) {
-        problems.push_back({0, false, "looks like an Excel workbook, read as a spreadsheet template: its part " + part +
-                                          " is missing or damaged"});
+        std::string why = "its part " + part + " is missing or damaged";
+        if (!xml_problems.empty() && xml_problems.back().text.compare(0, 9, "too large") == 0)
+            why = "its part " + part + " is " + xml_problems.back().text;
+        problems.push_back({0, false, kind + why});
         return false;
+    }
+
+    // A part read whole, or told: missing (when `needed`), damaged, too large.
+    archive::result part(const std::string& name, std::string& text, bool needed) {
+        archive::result r = zip.read(name, text);
+        if (r == archive::too_large_part)
+            problems.push_back({0, false, kind + "its part " + name + " is " +
+                                              too_large("unpacked, the workbook", zip.unpacked + zip.claimed,
+                                                        largest_file, "a file may be")});
+        else if (r == archive::missing && needed)
+            damaged(name);
+        return r;
     }
 
     // The sheet `wanted` names, or the first when it is empty.
     bool choose_sheet(const std::string& wanted, sheet_choice& out) {
         std::string text;
-        if (!zip.read("xl/workbook.xml", text)) return damaged("xl/workbook.xml");
+        if (part("xl/workbook.xml", text, true) != archive::read_whole) return false;
         xml_document doc = read_xml(text, xml_problems);
         if (!doc) return damaged("xl/workbook.xml");
         std::vector<xmlNode*> sheets;
@@ -208,54 +238,111 @@ struct workbook {
         return true;
     }
 
-    // The sheet's part, through the workbook's relationships.
+    // The sheet's part, through the workbook's relationships; "" when they are too large.
     std::string sheet_part(const std::string& id) {
         std::string target = "worksheets/sheet1.xml", text;
-        if (zip.read("xl/_rels/workbook.xml.rels", text)) {
+        archive::result r = part("xl/_rels/workbook.xml.rels", text, false);
+        if (r == archive::too_large_part) return "";
+        if (r == archive::read_whole) {
             xml_document rels = read_xml(text, xml_problems);
             std::vector<xmlNode*> list;
             if (rels) descendants(xmlDocGetRootElement(rels.get()), "Relationship", list);
-            for (xmlNode* r : list)
-                if (attribute(r, "Id") == id) target = attribute(r, "Target");
+            for (xmlNode* rel : list)
+                if (attribute(rel, "Id") == id) target = attribute(rel, "Target");
         }
         return part_path(target);
     }
 
-    std::vector<std::string> shared_strings() {
-        std::vector<std::string> shared;
+    bool shared_strings(std::vector<std::string>& shared) {
         std::string text;
-        if (zip.read("xl/sharedStrings.xml", text)) {
+        archive::result r = part("xl/sharedStrings.xml", text, false);
+        if (r == archive::too_large_part) return false;
+        if (r == archive::read_whole) {
             xml_document strings = read_xml(text, xml_problems);
+            if (!strings && !xml_problems.empty() && xml_problems.back().text.compare(0, 9, "too large") == 0)
+                return damaged("xl/sharedStrings.xml");
             if (strings)
                 for (xmlNode* si : children(xmlDocGetRootElement(strings.get()), "si")) {
                     shared.emplace_back();
                     run_text(si, shared.back());
                 }
         }
-        return shared;
+        return true;
     }
 
-    // The rows of the sheet in `part`, each as wide as the widest.
-    bool read_rows(const std::string& part, const std::vector<std::string>& shared,
-                   std::vector<std::vector<csv_field>>& rows) {
+    // The cells with text of the sheet in `name`, rows without any left out;
+    // a shared string repeated counts each time.
+    bool read_cells(const std::string& name, const std::vector<std::string>& shared, std::vector<sparse_row>& rows,
+                    std::size_t& sheet_bytes) {
         std::string text;
-        if (!zip.read(part, text)) return damaged(part);
+        if (part(name, text, true) != archive::read_whole) return false;
+        sheet_bytes = text.size();
         xml_document doc = read_xml(text, xml_problems);
-        if (!doc) return damaged(part);
-        int next_row = 1;
+        if (!doc) return damaged(name);
+        text = {};
+        std::size_t values = 0;
+        const std::size_t most_values = largest_unfolding(zip.unpacked);
+        std::uint32_t next_row = 1;
         for (xmlNode* row : children(child(xmlDocGetRootElement(doc.get()), "sheetData"), "row")) {
-            int r = std::atoi(attribute(row, "r").c_str());
-            if (r <= 0) r = next_row;
-            next_row = r + 1;
-            rows.push_back(row_fields(row, r, shared));
+            std::uint32_t number = next_row;
+            if (auto given = bounded_number(attribute(row, "r"), most_sheet_rows); given && *given > 0)
+                number = static_cast<std::uint32_t>(*given);
+            next_row = number < most_sheet_rows ? number + 1 : number;
+            sparse_row record{number, {}};
+            std::size_t next_column = 0;
+            for (xmlNode* c : children(row, "c")) {
+                std::size_t column = next_column;
+                std::uint32_t at_row = number;
+                cell_place(attribute(c, "r"), column, at_row);
+                if (column >= most_sheet_columns) continue;
+                next_column = column + 1;
+                std::string value = cell_value(c, shared);
+                if (value.empty()) continue;
+                values += value.size();
+                if (values > most_values) {
+                    problems.push_back({0, false, kind + too_large("its cells' text", 0, most_values,
+                                                                   "it may (twice its parts' size and 1 MB)")});
+                    return false;
+                }
+                record.cells.push_back({column, std::move(value)});
+            }
+            if (!record.cells.empty()) rows.push_back(std::move(record));
         }
-        // A workbook leaves out the empty cells at a row's end; the header row says how many there are.
+        return true;
+    }
+
+    // The rows filled out to the header's last column (the widest of the rows
+    // a header may be); a row reaching beyond it keeps its further cells
+    // without the gaps between them.
+    bool fill_out(std::vector<sparse_row>& sparse, std::size_t sheet_bytes, std::vector<std::vector<csv_field>>& rows) {
         std::size_t width = 0;
-        for (const auto& row : rows) width = std::max(width, row.size());
-        for (auto& row : rows)
-            while (row.size() < width)
-                row.push_back({"", row.empty() ? 0 : row.front().line, static_cast<int>(row.size()) + 1});
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& row) { return row.empty(); }), rows.end());
+        for (std::size_t i = 0; i < sparse.size() && i <= header_search_rows; ++i)
+            width = std::max(width, sparse[i].cells.back().column + 1);
+        std::size_t cells = 0;
+        for (const sparse_row& row : sparse) cells += std::max(width, row.cells.size());
+        if (cells > largest_sheet(sheet_bytes)) {
+            problems.push_back({0, false, kind + "too large: its " + std::to_string(sparse.size()) +
+                                              " rows filled out to its header's " + std::to_string(width) +
+                                              " columns would be " + std::to_string(cells) + " cells, more than the " +
+                                              std::to_string(largest_sheet(sheet_bytes)) +
+                                              " a sheet of its size may have (one for every 4 bytes of it, and " +
+                                              std::to_string(cell_allowance) + ")"});
+            return false;
+        }
+        rows.reserve(sparse.size());
+        for (sparse_row& row : sparse) {
+            const int line = static_cast<int>(row.number);
+            std::vector<csv_field> record;
+            record.reserve(std::max(width, row.cells.size()));
+            for (cell& c : row.cells) {
+                const std::size_t to = std::min(c.column, width);
+                while (record.size() < to) record.push_back({"", line, static_cast<int>(record.size()) + 1});
+                record.push_back({std::move(c.text), line, static_cast<int>(c.column) + 1});
+            }
+            while (record.size() < width) record.push_back({"", line, static_cast<int>(record.size()) + 1});
+            rows.push_back(std::move(record));
+            row.cells = {};
+        }
         return true;
     }
 };
@@ -264,24 +351,28 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
                std::string& shape) {
     archive zip(bytes);
     if (!zip.open()) {
-        problems.push_back({0, false, "looks like an Excel workbook, read as a spreadsheet template: not a ZIP archive "
-                                      "that can be read"});
+        problems.push_back({0, false, kind + "not a ZIP archive that can be read"});
         return;
     }
     workbook book{zip, problems};
     sheet_choice sheet;
     if (!book.choose_sheet(o.sheet, sheet)) return;
     std::string part = book.sheet_part(sheet.id);
-    std::vector<std::string> shared = book.shared_strings();
+    std::vector<std::string> shared;
+    if (part.empty() || !book.shared_strings(shared)) return;
+    std::vector<sparse_row> sparse;
+    std::size_t sheet_bytes = 0;
+    if (!book.read_cells(part, shared, sparse, sheet_bytes)) return;
+    shared = {};
     std::vector<std::vector<csv_field>> rows;
-    if (!book.read_rows(part, shared, rows)) return;
+    if (!book.fill_out(sparse, sheet_bytes, rows)) return;
     std::vector<problem> found;
     out = import_rows(rows, o.name, found);
     for (stage& s : out.stages)
         for (block& b : s.blocks) b.record = "row " + std::to_string(b.lines.front().number);
     bool none = out.stages.empty();
     for (problem& p : found) {
-        if (none && !p.warning) p.text = "looks like an Excel workbook, read as a spreadsheet template: " + p.text;
+        if (none && !p.warning) p.text = kind + p.text;
         problems.push_back(std::move(p));
     }
     shape = "the sheet '" + sheet.name + "' (lines are its rows)";

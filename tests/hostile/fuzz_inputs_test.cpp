@@ -15,6 +15,7 @@
 #define MARVOLAN_FUZZ_NO_MAIN
 #include "fuzz/headless_script_fuzz.cpp"
 #include "fuzz/help_fuzz.cpp"
+#include "fuzz/pack_container_fuzz.cpp"
 #include "fuzz/pack_import_fuzz.cpp"
 #include "fuzz/pack_source_fuzz.cpp"
 #include "fuzz/question_file_fuzz.cpp"
@@ -63,6 +64,7 @@ TEST_P(fuzz_inputs, run_cleanly) {
 INSTANTIATE_TEST_SUITE_P(each_target, fuzz_inputs,
                          ::testing::Values(target{"headless_script", headless_script_fuzz::one_input},
                                            target{"help", help_fuzz::one_input},
+                                           target{"pack_container", pack_container_fuzz::one_input},
                                            target{"pack_import", pack_import_fuzz::one_input},
                                            target{"pack_source", pack_source_fuzz::one_input},
                                            target{"question_file", question_file_fuzz::one_input},
