@@ -13,7 +13,7 @@
 // What every command that reads a pack is told.
 struct reading {
     std::string input;
-    std::string from, stages = "difficulty", encoding = "auto", sheet;
+    std::string from, stages = "difficulty", encoding = "auto", sheet, map;
     bool strict = false, quiet = false;
     bool all = false;          // every finding told, not 20 of a kind
     bool notes = false;        // notes of style told too
