@@ -162,8 +162,10 @@ private:
         std::size_t open = 0, close = 0;  // its braces
         std::size_t first = 0, end = 0;   // the answers: the first's mark, and their end before any "####"
         bool html = false;
+        bool bare = false;  // answer lines with no braces
         int line = 0;
     };
+    bool told_bare = false;
 
     // The title passed over, the markup named, the braces found.
     bool locate(const item& it, parts& q) {
@@ -182,7 +184,19 @@ private:
                 break;
             }
         q.open = it.find("{", q.pos);
-        if (q.open == std::string::npos) return not_asked(q.line, "a description (no answers)");
+        if (q.open == std::string::npos) return without_braces(it, q);
+        // A brace of the question's own text, not escaped: its answers are the last group.
+        for (std::size_t next = q.open; next != std::string::npos;) {
+            std::size_t inside = it.skip_space(next + 1, t.size());
+            if (inside < t.size() && (t[inside] == '=' || t[inside] == '~')) {
+                if (next != q.open) unescaped_sign(it, q, '{');
+                q.open = next;
+                break;
+            }
+            next = it.find("{", next + 1);
+        }
+        for (char c : {'=', '~', '}'})
+            if (it.find(std::string_view(&c, 1), q.pos, q.open) != std::string::npos) unescaped_sign(it, q, c);
         q.close = it.find("}", q.open + 1);
         if (q.close == std::string::npos)
             return skip_item(it.line_at(q.open), reason::damaged, "its answers are not closed with '}'");
@@ -191,6 +205,36 @@ private:
             q.end = general;
         q.first = it.skip_space(q.open + 1, q.end);
         return true;
+    }
+
+    // Answers on lines of their own, "=" or "~" first, with no braces about them.
+    bool without_braces(const item& it, parts& q) {
+        const std::string& t = it.text;
+        std::size_t first = std::string::npos;
+        for (std::size_t l = 1; l < it.starts.size(); ++l) {
+            std::size_t at = it.skip_space(it.starts[l], t.size());
+            if (at < t.size() && (t[at] == '=' || t[at] == '~')) {
+                first = at;
+                break;
+            }
+        }
+        if (first == std::string::npos || first <= q.pos) return not_asked(q.line, "a description (no answers)");
+        q.open = first - 1;
+        q.close = q.end = t.size();
+        q.first = first;
+        q.bare = true;
+        if (!told_bare) {
+            told_bare = true;
+            problems.push_back({q.line, true, "answers without the braces of GIFT ('{' and '}') read as its answers"});
+        }
+        return true;
+    }
+
+    void unescaped_sign(const item& it, const parts& q, char c) {
+        std::string sign(1, c);
+        problems.push_back({q.line, true,
+                            "'" + sign + "' in the question's text, not escaped: GIFT writes it '\\" + sign + "'",
+                            it.column_at(q.pos)});
     }
 
     // False, with the question skipped, for the types that are not multiple choice.
@@ -274,7 +318,7 @@ private:
             return q.html ? html_text(s, unknown) : s;
         };
         std::string text = plain(std::string_view(t).substr(q.pos, q.open - q.pos));
-        std::string_view after = trimmed(std::string_view(t).substr(q.close + 1));
+        std::string_view after = q.bare ? std::string_view() : trimmed(std::string_view(t).substr(q.close + 1));
         // A missing-word question: the answers fill the gap.
         if (!after.empty()) text = std::string(trimmed(text)) + " _____ " + plain(after);
         choice_question cq;
@@ -316,16 +360,26 @@ pack import_gift(std::string_view bytes, std::vector<problem>& problems) {
     std::vector<std::string_view> lines = split_lines(bytes);
     item it;
     int depth = 0;
+    // The item has closed its answers, or given answer lines without braces.
+    bool closed = false, bare = false;
     auto finish = [&] {
         if (!it.numbers.empty()) r.read(it);
         it = item{};
         depth = 0;
+        closed = bare = false;
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view l = lines[i];
         int number = static_cast<int>(i) + 1;
         if (is_comment(l)) continue;
-        bool empty = trimmed(l).empty();
+        std::string_view t = trimmed(l);
+        bool empty = t.empty();
+        bool answer_line = !empty && (t[0] == '=' || t[0] == '~' || t[0] == '#');
+        // A question needs no blank line before it: a title, or any text
+        // after closed answers, starts the next.
+        if (depth <= 0 && !empty && !it.numbers.empty() &&
+            (closed || t.substr(0, 2) == "::" || (bare && !answer_line)))
+            finish();
         if (depth <= 0 && (empty || is_category(l))) finish();
         if (empty && it.numbers.empty()) continue;
         if (it.numbers.empty() && is_category(l)) {
@@ -338,7 +392,10 @@ pack import_gift(std::string_view bytes, std::vector<problem>& problems) {
         it.starts.push_back(it.text.size());
         it.numbers.push_back(number);
         it.text.append(l);
+        int before = depth;
         depth += brace_change(l);
+        if (depth <= 0 && (before > 0 || l.find('}') != std::string_view::npos)) closed = true;
+        if (before <= 0 && depth <= 0 && answer_line && it.numbers.size() > 1) bare = true;
     }
     finish();
     return r.builder.take(problems);
@@ -368,12 +425,20 @@ namespace {
 
 // Braces of answers and categories; a title line of ours with a brace or two is not enough.
 int looks_like_gift(std::string_view bytes) {
-    int gift = 0;
+    int gift = 0, bare = 0, tilde = 0, equal = 0;
     std::string_view first;
     bool fenced = false;  // Markdown's code, whose braces are no answers
     for (std::string_view raw : split_lines(bytes)) {
         std::string_view l = trimmed(raw);
         if (l.substr(0, 3) == "```") fenced = !fenced;
+        // Answer lines without braces: one '=' and three or more '~' after a question.
+        bool answer = !l.empty() && (l[0] == '~' || l[0] == '=');
+        if (!answer) {
+            bare += equal == 1 && tilde >= 3;
+            equal = tilde = 0;
+        } else {
+            ++(l[0] == '=' ? equal : tilde);
+        }
         if (l.empty() || fenced) continue;
         if (first.empty()) first = l;
         if (l.substr(0, 2) == "//") continue;
@@ -382,6 +447,13 @@ int looks_like_gift(std::string_view bytes) {
             (l.front() == '}' && l.size() == 1))
             ++gift;
     }
+    // GIFT's own markup before the first question's text ("[html]"), which no JSON starts with.
+    std::string_view text = first.substr(0, 2) == "::" ? first.substr(std::min(first.size(), first.find("::", 2) + 2))
+                                                        : first;
+    for (std::string_view marker : {"[html]", "[markdown]", "[plain]", "[moodle]"})
+        if (trimmed(text).substr(0, marker.size()) == marker) return 90;
+    bare += equal == 1 && tilde >= 3;
+    if (gift == 0 && bare > 0) return 55;
     return gift > 0 && (first.substr(0, 2) != "# " || gift > 2) ? 60 : 0;
 }
 

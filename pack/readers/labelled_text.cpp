@@ -102,7 +102,7 @@ bool read_token(std::string_view s, label& out, std::size_t& length) {
         if (!blank(s[at]) && s[at] != ',' && s[at] != ';') return false;
         std::size_t next = at;
         while (next < s.size() && blank(s[next])) ++next;
-        if (next < s.size() && (std::isalnum(static_cast<unsigned char>(s[next])) ||
+        if (next < s.size() && (std::isalpha(static_cast<unsigned char>(s[next])) ||
                                 static_cast<unsigned char>(s[next]) >= 0x80))
             return false;
     }
@@ -515,7 +515,7 @@ analysis analyse(const std::vector<marked_line>& lines) {
                     f.why = "the answer line names a choice there is not (" + f.labels + ")";
             } else {
                 marked.push_back(r.named);
-                how = "a '" + r.word + "' line";
+                how = "answer lines '" + r.word + "'";
             }
         }
         auto one_with = [&](auto has, const std::string& said) {

@@ -10,6 +10,7 @@
 
 #include "pack/readers/choices.h"
 #include "pack/readers/formats.h"
+#include "pack/readers/labelled_text.h"
 
 namespace {
 
@@ -236,12 +237,23 @@ private:
 };
 
 void read_markdown(std::string_view bytes, const import_options& o, pack& out, std::vector<problem>& problems,
-                   std::string&) {
+                   std::string& shape) {
     markdown_reader r(problems);
     r.builder.builder.fallback_name = o.name;
     std::vector<std::string_view> lines = split_lines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) r.line(lines[i], static_cast<int>(i) + 1);
     out = r.finish();
+    // Labelled text reads more shapes (no list markers, answers in italics,
+    // other languages): the reading that takes more questions is kept.
+    std::vector<marked_line> marked = text_lines(bytes);
+    int taken = 0;
+    for (const stage& s : out.stages) taken += static_cast<int>(s.blocks.size());
+    if (count_labelled(marked).read <= taken) return;
+    pack labelled;
+    std::vector<problem> found;
+    read_labelled_lines(marked, "Markdown as labelled text", o, labelled, found, shape);
+    out = std::move(labelled);
+    problems = std::move(found);
 }
 
 // Task lists, or lettered choices with answer lines and the marks of Markdown about them.

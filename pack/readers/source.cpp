@@ -41,10 +41,12 @@ void make_drawable(source_line& l, const char* what, std::vector<problem>& probl
         std::string one;
         append_utf8(one, static_cast<char32_t>(c));
         std::string as = c == '\t' ? " " : plain_form(one);
+        if (as == one) continue;  // a sign named or a picture left out, told by game_text
         told += (told.empty() ? "" : ", ") + (c == '\t' ? std::string("a tab") : named_character(c)) +
                 (as.empty() ? " left out" : as == " " ? " as a space" : " as '" + as + "'");
     }
-    problems.push_back({l.number, true, "the game's fonts cannot draw it: written " + told, changed.front().second});
+    if (!told.empty())
+        problems.push_back({l.number, true, "the game's fonts cannot draw it: written " + told, changed.front().second});
     l.text = plain;
 }
 

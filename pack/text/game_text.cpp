@@ -154,6 +154,28 @@ std::string code_of(long c) {
     return code;
 }
 
+// Emoji and other pictographs, with the joiners and selectors that build them.
+bool pictograph(long c) {
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) ||
+           (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0xE0020 && c <= 0xE007F) || c == 0x200D || c == 0xFE0F ||
+           c == 0x20E3 || c == 0x2122 || c == 0x2139 || (c >= 0x2194 && c <= 0x21AA) || (c >= 0x231A && c <= 0x23FF) ||
+           c == 0x3030 || c == 0x303D || c == 0x3297 || c == 0x3299;
+}
+
+// The name of a Greek letter, as a sign is read aloud: "pi", "Omega"; "" for another.
+std::string greek_name(long c) {
+    static const char* const names[] = {"alpha", "beta", "gamma",   "delta", "epsilon", "zeta",    "eta", "theta",
+                                        "iota",  "kappa", "lambda", "mu",    "nu",      "xi",      "omicron", "pi",
+                                        "rho",   "sigma", "sigma",  "tau",   "upsilon", "phi",     "chi", "psi",
+                                        "omega"};
+    bool capital = c >= 0x391 && c <= 0x3A9 && c != 0x3A2;
+    long first = capital ? 0x391 : 0x3B1;
+    if (!capital && (c < 0x3B1 || c > 0x3C9)) return "";
+    std::string name = names[c - first];
+    if (capital) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
 constexpr const char* made_plain_group = "made plain";
 const std::string letter_group = "letter ", script_group = "script ";
 
@@ -282,6 +304,17 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
                       std::vector<problem>& problems) {
     const std::string text = normal(valid_utf8(utf8, line, column, what, problems), false);
     text_writer w{line, column, problems};
+    // A Greek letter alone among Latin text is a sign (π, λ, Ω): written as
+    // its name. Two together are Greek words, which the fonts cannot draw.
+    bool latin = false, greek_words = false;
+    for (std::size_t at = 0, was_greek = 0; at < text.size();) {
+        long c = next_code_point(text, at);
+        latin = latin || (c < 128 && std::isalpha(static_cast<int>(c)));
+        bool greek = !greek_name(c).empty();
+        greek_words = greek_words || (greek && was_greek);
+        was_greek = greek;
+    }
+    bool name_signs = latin && !greek_words;
     bool line_break = false;
     int made_plain = 0;
     std::set<long> undrawable;
@@ -304,6 +337,23 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
         w.word += written;
         if (game_character(c)) {
             w.add(written);
+            continue;
+        }
+        if (pictograph(c)) {
+            if (c != 0x200D && c != 0xFE0F && c != 0x20E3 && !(c >= 0xE0020 && c <= 0xE007F)) {
+                problem p{line, true, named_character(c) + " left out of " + what + ": the game's fonts draw no pictures",
+                          column};
+                p.group = "picture";
+                problems.push_back(p);
+            }
+            continue;
+        }
+        if (std::string name = greek_name(c); !name.empty() && name_signs) {
+            problem p{line, true, named_character(c) + ", a Greek letter used as a sign, written as '" + name + "'",
+                      column};
+            p.group = "sign " + code_of(c);
+            problems.push_back(p);
+            w.add(name);
             continue;
         }
         std::string plain = plain_form(written);
@@ -355,11 +405,10 @@ int fold_text_findings(std::vector<problem>& problems) {
         if (group.compare(0, letter_group.size(), letter_group) == 0) {
             p.text += " (" + std::to_string(n) + (n == 1 ? " word" : " words") + " of the file changed so)";
         } else if (p.skipped) {
-            // One error for the script, in place of a warning a question.
+            // One warning for the script, in place of one a question.
             std::string script = group.substr(script_group.size());
             p.text = script + " letters in " + std::to_string(n) + (n == 1 ? " question" : " questions") +
                      ", left out: the game's fonts draw Latin letters only";
-            p.warning = false;
         } else if (n > 1) {
             p.text += " (" + std::to_string(n) + " texts)";
         }

@@ -26,7 +26,9 @@ std::size_t characters_in(std::string_view utf8);
 // each character the fonts draw is kept as it is, and each other one is made
 // plain by ICU's transliterations ('ő' as 'o', 'ł' as 'l', typographic
 // quotes and dashes as ASCII ones, 'ﬁ' as "fi", a no-break space as a
-// space); line breaks and tabs become spaces. Letters of a script the fonts
+// space); line breaks and tabs become spaces. A lone Greek letter in Latin
+// text is a sign, written as its name ('π' as "pi"); emoji are left out. Each
+// is a warning. Letters of a script the fonts
 // cannot draw (Greek, Cyrillic, Han ...), a character with no plain form and
 // invalid UTF-8 are errors at (line, column) and show as '?'; a line break
 // made a space is a warning. `what` names the text in the messages ("the
@@ -42,8 +44,9 @@ std::string game_text(std::string_view utf8, int line, int column, const std::st
 
 // Folds the findings of game_text into those told once a file: for each
 // letter made plain, the warning at its first word with the count of words
-// it changed; for each script, one error with the count of questions left
-// out (the skipped warnings of those questions go). Gives the count of
+// it changed; for each script, one warning with the count of questions left
+// out (the skipped warnings of those questions go), the rest being written;
+// each sign named and each picture left out, once. Gives the count of
 // characters made plain, for the summary.
 int fold_text_findings(std::vector<problem>& problems);
 

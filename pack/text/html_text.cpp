@@ -44,6 +44,10 @@ void find_unknown(std::string_view s, std::vector<std::string>& unknown) {
     }
 }
 
+bool trimmed_empty(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
 
 std::string html_text(std::string_view html, std::vector<std::string>& unknown) {
@@ -60,5 +64,8 @@ std::string html_text(std::string_view html, std::vector<std::string>& unknown) 
         gather(xmlDocGetRootElement(d), out);
         xmlFreeDoc(d);
     }
+    // Nothing but tags is a tag named as text (a quiz about HTML: "<ol>"),
+    // an escaped one read twice.
+    if (trimmed_empty(out) && !trimmed_empty(html)) return std::string(html);
     return out;
 }

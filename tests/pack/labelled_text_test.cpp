@@ -57,12 +57,12 @@ TEST(labelled_text, reads_each_shape_in_its_own_words) {
          {"15: question skipped: 2 choices, 1 right: the game asks one right and three or more wrong answers",
           "20: question skipped: 4 choices, none told right: no answer line after them, no mark on one, no answer key"},
          "labelled text: 3 of 4 questions, choices labelled 'A:' to 'D:', each question after 'PREGUNTA:', the right "
-         "one told by a 'CORRECTA:' line"},
+         "one told by answer lines 'CORRECTA:'"},
         {"pergunta_pt.txt",
          {"Qual \u00e9 o maior planeta do sistema solar? = J\u00fapiter", "Quem pintou a Mona Lisa? = Leonardo da Vinci"},
          {"15: question skipped: the answer line names a choice there is not ('a)' to 'd)')"},
          "labelled text: 2 of 3 questions, choices labelled 'a)' to 'd)', each question after 'Pergunta N:', the right "
-         "one told by a 'Resposta:' line"},
+         "one told by answer lines 'Resposta:'"},
         {"marked_dump_en.txt",
          {"What is the boiling point of water at sea level? = 100 \u00b0C", "Which gas do plants take in? = Carbon dioxide"},
          {"11: question skipped: 4 choices, 2 right: the game asks one right and three or more wrong answers"},

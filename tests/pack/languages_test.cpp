@@ -81,7 +81,7 @@ TEST(languages, keep_their_letters_through_the_question_file_and_back) {
     }
 }
 
-TEST(languages, a_script_the_fonts_cannot_draw_is_one_error_a_file) {
+TEST(languages, a_script_the_fonts_cannot_draw_skips_its_questions_with_one_warning_a_file) {
     std::string file = written("scripts.gift",
                                "Which is Athens? {=\u0391\u03b8\u03ae\u03bd\u03b1 ~Roma ~Paris ~Wien}\n\n"
                                "Which is Sparta? {=\u03a3\u03c0\u03ac\u03c1\u03c4\u03b7 ~Roma ~Paris ~Wien}\n\n"
@@ -90,14 +90,18 @@ TEST(languages, a_script_the_fonts_cannot_draw_is_one_error_a_file) {
                                "\u0413\u0434\u0435 \u041a\u0438\u0435\u0432? {=A ~B ~C ~D}\n\n"
                                "Which is in Spain? {=Madrid ~Roma ~Paris ~Wien}\n");
     run_result r = run(tool() + " check " + file);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{"1:20: error", "7:20: error"})) << r.out;
-    EXPECT_NE(r.out.find(":1:20: error: Greek letters in 3 questions, left out: the game's fonts draw Latin letters only"),
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{"1:20: warning", "7:20: warning"})) << r.out;
+    EXPECT_NE(r.out.find(":1:20: warning: Greek letters in 3 questions, left out: the game's fonts draw Latin letters only"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(":7:20: error: Cyrillic letters in 2 questions, left out"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(":7:20: warning: Cyrillic letters in 2 questions, left out"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("question skipped"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("1 questions: 2 errors, 0 warnings; 5 skipped: 5 a character with no plain form"),
+    EXPECT_NE(r.out.find("1 questions: 0 errors, 2 warnings; 5 skipped: 5 a character with no plain form"),
               std::string::npos)
         << r.out;
+    // The rest is written.
+    run_result i = run(tool() + " import " + file + " --quiet");
+    EXPECT_EQ(i.code, 0) << i.err;
+    EXPECT_NE(i.out.find("Which is in Spain?\nMadrid\n"), std::string::npos) << i.out;
 }

@@ -174,10 +174,10 @@ TEST(pack, our_source_takes_what_editors_leave) {
         EXPECT_EQ(r.out, c.built);
         EXPECT_EQ(run(tool() + " check --strict " + file).code, c.problems.empty() ? 0 : 1);
     }
-    std::string file = written("greek.txt", "# S\n\nWhich is \xCF\x80?\n3.14\n3.41\nV\u1ebdnus\n2.72\n");
+    std::string file = written("greek.txt", "# S\n\nWhich is \u221e?\n3.14\n3.41\nV\u1ebdnus\n2.72\n");
     run_result r = run(tool() + " check " + file);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find(file + ":3:10: error: '\xCF\x80' (U+03C0) cannot be drawn by the game's fonts: it has no plain "
+    EXPECT_NE(r.out.find(file + ":3:10: error: '\u221e' (U+221E) cannot be drawn by the game's fonts: it has no plain "
                                 "form that the fonts can draw"),
               std::string::npos)
         << r.out;
@@ -270,13 +270,13 @@ TEST(pack, reads_standard_input_and_writes_standard_output) {
 
 TEST(pack, build_never_writes_what_check_rejects) {
     // A letter with no plain form in our own source: check and build agree, and the old file stays.
-    std::string file = written("pi.txt", "# S\n\nWhere is the caf\u03c0?\nHere\nThere\nNowhere\nAbroad\n");
+    std::string file = written("pi.txt", "# S\n\nWhere is the caf\u221e?\nHere\nThere\nNowhere\nAbroad\n");
     std::string qse = written("qse", "the old question file");
     run_result c = run(tool() + " check " + file);
     run_result b = run(tool() + " build " + file + " -o " + qse);
     EXPECT_EQ(c.code, 1);
     EXPECT_EQ(b.code, 1);
-    const std::string said = file + ":3:17: error: '\u03c0' (U+03C0) cannot be drawn by the game's fonts";
+    const std::string said = file + ":3:17: error: '\u221e' (U+221E) cannot be drawn by the game's fonts";
     EXPECT_NE(c.out.find(said), std::string::npos) << c.out;
     EXPECT_NE(b.err.find(said), std::string::npos) << b.err;
     EXPECT_EQ(slurp(qse), "the old question file");

@@ -36,9 +36,15 @@ TEST(game_text, keeps_the_code_page_and_makes_the_rest_plain) {
          {}},
         {"two\nlines", "two lines", {"warning"}},
         {"two\r\nlines\rand more", "two lines and more", {"warning"}},
-        {"\u221e and \u2603", "? and ?", {"error", "error"}},
+        {"\u221e and \u2603", "? and", {"error", "warning"}},  // a picture left out
         {"\u221e\u221e", "??", {"error"}},  // each character once
-        {"\u03c0 and \u4e2d", "? and ?", {"error", "error"}},  // Greek and Han, each once a text
+        {"\u03c0 and \u4e2d", "pi and ?", {"warning", "error"}},  // a sign named; Han cannot be drawn
+        {"\u03a9 is the unit, 2\u03c0r the length, 5 \u03bcF", "Omega is the unit, 2pir the length, 5 muF",
+         {"warning", "warning", "warning"}},
+        {"\u03bb and \u03bc\u03bd", "? and ??", {"error"}},  // Greek words: no signs among them
+        {"\u03c0", "?", {"error"}},                          // no Latin text around it
+        {"Which planet? \U0001F680\U0001F468\u200d\U0001F680 Mars\u2764\ufe0f", "Which planet? Mars",
+         {"warning", "warning", "warning", "warning"}},  // told once a file
         {"\u0391\u03b8\u03ae\u03bd\u03b1", "?????", {"error"}},
         {"bell\x07", "bell?", {"error"}},
         {"caf\xe9", "caf?", {"error"}},           // Latin-1
@@ -94,7 +100,7 @@ TEST(game_text, tells_each_letter_made_plain_and_each_script_once_a_file) {
                         "'\u0141\u00f3d\u017a' becomes 'L\u00f3dz' (1 word of the file changed so)",
                         "4 warning: '\u017a' (U+017A) is not among the game's letters and is shown as 'z': "
                         "'\u0141\u00f3d\u017a' becomes 'L\u00f3dz' (1 word of the file changed so)",
-                        "10 error: Greek letters in 2 questions, left out: the game's fonts draw Latin letters only",
+                        "10 warning: Greek letters in 2 questions, left out: the game's fonts draw Latin letters only",
                     }));
     EXPECT_EQ(skipped_summary(problems), "2 skipped: 2 a character with no plain form");
 }
@@ -115,6 +121,10 @@ TEST(html_text, decodes_references_and_drops_tags) {
         {"no markup at all", "no markup at all", {}},
         {"&bogus; &bogus; &nope;", "&bogus; &bogus; &nope;", {"&bogus;", "&nope;"}},
         {"&", "&", {}},
+        {"&lt;ol&gt;", "<ol>", {}},       // an escaped tag is text
+        {"<ol>", "<ol>", {}},             // and so is a text of nothing but a tag
+        {"<p><br></p>", "<p><br></p>", {}},
+        {"<b>Bold</b> <ol>", "Bold   ", {}},  // markup around text goes
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.in);
