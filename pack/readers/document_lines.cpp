@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <utility>
 
 #include "pack/text/lines.h"
 
@@ -56,6 +58,83 @@ bool only_digits(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// "N." or "N)" as a line's label, or at the start of its text: N, else 0.
+int question_number(const marked_line& l) {
+    std::string_view t = trimmed(l.label.empty() ? std::string_view(l.where.text) : std::string_view(l.label));
+    std::size_t at = 0;
+    while (at < t.size() && at < 4 && t[at] >= '0' && t[at] <= '9') ++at;
+    if (at == 0 || at >= t.size() || (t[at] != '.' && t[at] != ')')) return 0;
+    return std::atoi(std::string(t.substr(0, at)).c_str());
+}
+
+bool lettered(const marked_line& l) {
+    std::string_view t = trimmed(l.label.empty() ? std::string_view(l.where.text) : std::string_view(l.label));
+    std::size_t at = !t.empty() && t[0] == '(' ? 1 : 0;
+    if (at >= t.size() || !std::isalpha(static_cast<unsigned char>(t[at]))) return false;
+    return at + 1 < t.size() && (t[at + 1] == ')' || t[at + 1] == '.');
+}
+
+// "1. c  2. a", "1-C 2-A", "3) b": the pairs, or none when the line is not all of them.
+std::vector<std::pair<int, char>> key_pairs(std::string_view t) {
+    std::vector<std::pair<int, char>> out;
+    std::size_t at = 0;
+    while (true) {
+        while (at < t.size() && (std::isspace(static_cast<unsigned char>(t[at])) || t[at] == ',' || t[at] == ';')) ++at;
+        if (at >= t.size()) return out;
+        std::size_t from = at;
+        while (at < t.size() && at - from < 4 && t[at] >= '0' && t[at] <= '9') ++at;
+        if (at == from) return {};
+        int n = std::atoi(std::string(t.substr(from, at - from)).c_str());
+        while (at < t.size() && (t[at] == ' ' || t[at] == '-' || t[at] == '.' || t[at] == ':' || t[at] == ')' || t[at] == '='))
+            ++at;
+        if (at < t.size() && t[at] == '(') ++at;
+        if (at >= t.size() || !std::isalpha(static_cast<unsigned char>(t[at]))) return {};
+        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(t[at++])));
+        if (at < t.size() && std::isalpha(static_cast<unsigned char>(t[at]))) return {};
+        if (at < t.size() && (t[at] == ')' || t[at] == '.')) ++at;
+        out.push_back({n, letter});
+    }
+}
+
+// An answer key at the end made answer lines after each question it names,
+// so that the key is read as the document means it; true when there was one.
+bool key_as_answer_lines(std::vector<marked_line>& lines) {
+    std::map<int, char> key;
+    std::size_t end = lines.size();
+    while (end > 0) {
+        const marked_line& l = lines[end - 1];
+        if (l.where.text.empty() && l.label.empty()) {
+            --end;
+            continue;
+        }
+        auto pairs = key_pairs((l.label.empty() ? "" : l.label + " ") + l.where.text);
+        if (pairs.empty()) break;
+        for (auto [n, c] : pairs) key.emplace(n, c);
+        --end;
+    }
+    if (key.empty()) return false;
+    // A heading above it ("Answer key", "Respuestas") goes with it.
+    if (end > 0 && lines[end - 1].label.empty() && lines[end - 1].where.text.size() < 30 &&
+        lines[end - 1].where.text.find('?') == std::string::npos)
+        --end;
+    std::vector<marked_line> out;
+    for (std::size_t i = 0; i < end; ++i) {
+        out.push_back(lines[i]);
+        int n = question_number(lines[i]);
+        if (n == 0 || !key.count(n)) continue;
+        std::size_t j = i + 1;
+        while (j < end && lettered(lines[j])) out.push_back(lines[j++]);
+        if (j == i + 1) continue;
+        marked_line a;
+        a.where.number = lines[j - 1].where.number;
+        a.where.text = std::string("Answer: ") + key[n];
+        out.push_back(a);
+        i = j - 1;
+    }
+    lines = std::move(out);
+    return true;
+}
+
 }  // namespace
 
 void document_line::add(std::string_view run, unsigned marks) {
@@ -83,6 +162,14 @@ void document_line::add_symbol(const std::string& code) {
 }
 
 bool document_line::empty() const { return trimmed(text).empty() && !ticked; }
+
+void document_line::to(std::vector<marked_line>& lines) const {
+    if (empty()) return;
+    // A new item of a list's first level starts a question: apart from what came before.
+    if (starts_item && !lines.empty() && !(lines.back().where.text.empty() && lines.back().label.empty()))
+        lines.push_back({});
+    lines.push_back(marked());
+}
 
 marked_line document_line::marked() const {
     marked_line m;
@@ -137,6 +224,7 @@ void document_table::to_lines(std::vector<marked_line>& out) const {
             }
             marked_line q = row[0].marked();
             q.label = number;
+            out.push_back({});
             out.push_back(q);
             for (std::size_t c = 1; c < row.size(); ++c) {
                 marked_line choice = row[c].marked();
@@ -169,7 +257,12 @@ void document_table::to_lines(std::vector<marked_line>& out) const {
 void read_document_lines(const std::vector<marked_line>& lines, std::string_view kind, const import_options& options,
                          pack& out, std::vector<problem>& problems, std::string& shape) {
     std::vector<problem> found;
-    read_labelled_lines(lines, kind, options, out, found, shape);
+    std::vector<marked_line> read = lines;
+    bool keyed = key_as_answer_lines(read);
+    read_labelled_lines(read, kind, options, out, found, shape);
+    if (keyed)
+        if (std::size_t at = shape.find("answer lines 'Answer:'"); at != std::string::npos)
+            shape.replace(at, 22, "the answer key at the end");
     bool any = false, untold = false;
     for (const auto& s : out.stages) any = any || !s.blocks.empty();
     for (const problem& p : found) untold = untold || p.why == reason::answer_count;

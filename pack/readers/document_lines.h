@@ -19,12 +19,15 @@ struct document_line {
     std::string text, label;
     unsigned all_marks = ~0u;
     bool any_text = false, ticked = false;
+    bool starts_item = false;  // labelled, at a list's first level
 
     void add(std::string_view run, unsigned marks);
     // A symbol font's character ("F0FC", Wingdings' tick).
     void add_symbol(const std::string& code);
     bool empty() const;
     marked_line marked() const;
+    // Added to `lines` unless empty.
+    void to(std::vector<marked_line>& lines) const;
 };
 
 // A table as lines: a row of a question and its choices (and perhaps a column

@@ -223,6 +223,7 @@ struct word_reader {
         }
         runs(p, style_marks, line);
         if (!line.empty()) line.label = label(num_id, level);
+        line.starts_item = !line.label.empty() && level == 0;
         return line;
     }
 
@@ -250,10 +251,7 @@ struct word_reader {
         }
     }
 
-    void lines_add(document_line l) {
-        if (l.empty()) return;
-        lines.push_back(l.marked());
-    }
+    void lines_add(const document_line& l) { l.to(lines); }
 };
 
 // ---- OpenDocument ----
@@ -375,6 +373,7 @@ struct odf_reader {
                                 label += counter_text(levels[k].format, std::max(counters[k], 1)) +
                                          (k < level ? "." : "");
                             line.label = label + levels[level].suffix;
+                            line.starts_item = level == 0;
                         }
                     }
                     add(std::move(line), cell);
@@ -388,8 +387,8 @@ struct odf_reader {
     void add(document_line line, document_table* cell) {
         if (cell)
             cell->add_to_cell(std::move(line));
-        else if (!line.empty())
-            lines.push_back(line.marked());
+        else
+            line.to(lines);
     }
 
     void body(const xmlNode* n, document_table* cell) {

@@ -166,7 +166,7 @@ TEST(documents, word_tables_and_answer_keys) {
          "                     ('¿Qué animal ladra?', ['El perro', 'El gato', 'El pez', 'La vaca'], 0)]:\n"
          "    item(q, 0)\n"
          "    for i, c in enumerate(cs): item(c, 1, 'bold' if i == right else None)\n",
-         {"¿Cual es la capital de Espana? = Madrid", "¿Que animal ladra? = El perro"}},
+         {"¿Cuál es la capital de España? = Madrid", "¿Qué animal ladra? = El perro"}},
     };
     for (const auto& c : cases) {
         imported i = import_file(docx_file(c.name, c.body));
@@ -174,6 +174,8 @@ TEST(documents, word_tables_and_answer_keys) {
         EXPECT_EQ(i.r.code, 0) << i.r.err;
         EXPECT_EQ(asked(i.source), c.questions) << i.r.err << i.source;
     }
+    imported keyed = import_file(temp("key.docx"));
+    EXPECT_NE(keyed.r.err.find("the right one told by the answer key at the end"), std::string::npos) << keyed.r.err;
 }
 
 TEST(documents, opendocument_lists_and_marks_in_german) {
@@ -186,7 +188,7 @@ TEST(documents, opendocument_lists_and_marks_in_german) {
     EXPECT_EQ(i.r.code, 0) << i.r.err;
     EXPECT_EQ(asked(i.source),
               (std::vector<std::string>{"Welcher Planet ist rot? = Mars",
-                                        "Wie heißt die Hauptstadt von Osterreich? = Wien",
+                                        "Wie heißt die Hauptstadt von Österreich? = Wien",
                                         "Wie viele Beine hat eine Spinne? = Acht"}))
         << i.r.err << i.source;
     EXPECT_NE(i.r.err.find("an OpenDocument text: 3 of 3 questions"), std::string::npos) << i.r.err;
