@@ -13,6 +13,9 @@
 // Each row lives with its reader.
 extern const format_info marvolan_format, qse_format, gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
     moodle_xml_format, qti_format, markdown_format, trivia_text_format, docx_format, odt_format, labelled_text_format;
+#if MARVOLAN_PDF
+extern const format_info pdf_format;
+#endif
 extern const format_info html_kind, xml_kind, pdf_kind, doc_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
@@ -29,6 +32,9 @@ const std::vector<format>& all_formats() {
         &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
         &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
         &markdown_format, &trivia_text_format, &labelled_text_format, &docx_format, &odt_format,
+#if MARVOLAN_PDF
+        &pdf_format,
+#endif
         &html_kind, &xml_kind, &pdf_kind, &doc_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind};
     return list;
 }

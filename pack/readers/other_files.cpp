@@ -79,8 +79,10 @@ extern const format_info html_kind{"", "HTML", {".html", ".htm"}, html, nullptr,
                                    "save the quiz from the program that made it as GIFT, Moodle XML, CSV or Aiken"};
 extern const format_info xml_kind{"", "XML of another kind than Moodle XML or QTI", {}, xml_other, nullptr, nullptr,
                                   "a quiz in XML is read from Moodle XML (<quiz>) and QTI 1.2 (<questestinterop>)"};
+// Where PDF is not read (the page): the tool on a computer reads it.
 extern const format_info pdf_kind{"", "a PDF document", {".pdf"}, pdf, nullptr, nullptr,
-                                  "copy its questions into a text file in Aiken or our source format"};
+                                  "PDF is read by the marvolan-pack program on a computer, not here; or save the "
+                                  "document it came from as a Word document (.docx)"};
 extern const format_info doc_kind{"", "a Word 97-2003 document (.doc)", {".doc"}, doc, nullptr, nullptr,
                                   "save it as a Word document (.docx) or as OpenDocument text (.odt), which are read"};
 extern const format_info xls_kind{"", "an Excel 97-2003 workbook (.xls)", {".xls"}, xls, nullptr, nullptr,
