@@ -214,3 +214,40 @@ TEST(documents, what_cannot_be_read_is_one_clear_error) {
         EXPECT_EQ(count_errors(i.r.err), 1) << i.r.err;
     }
 }
+
+TEST(documents, pdf_pages_are_read_a_column_at_a_time_and_a_scan_is_told) {
+    auto pdf = [](const std::string& name, const std::string& body) {
+        const std::string path = temp(name);
+        written(name + ".py", "import sys\nfrom reportlab.pdfgen import canvas\nc = canvas.Canvas(sys.argv[1])\n" + body +
+                                  "c.showPage()\nc.save()\n");
+        run_result r = run("/usr/bin/python3 " + temp(name + ".py") + " " + path);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return path;
+    };
+    // Two questions a column; a line of the right column beside each of the left.
+    imported i = import_file(
+        pdf("columns.pdf",
+            "qs = [('Which planet is red?', ['Venus', 'Mars', 'Earth', 'Moon'], 1),\n"
+            "      ('What is frozen water?', ['Ice', 'Steam', 'Salt', 'Sand'], 0),\n"
+            "      ('How many legs has a spider?', ['Six', 'Four', 'Ten', 'Eight'], 3),\n"
+            "      ('Which gas do we breathe?', ['Oxygen', 'Neon', 'Argon', 'Helium'], 0)]\n"
+            "for n, (q, cs, right) in enumerate(qs):\n"
+            "    x, y = 50 + (n // 2) * 300, 780 - (n % 2) * 120\n"
+            "    c.setFont('Helvetica', 11)\n"
+            "    c.drawString(x, y, '%d. %s' % (n + 1, q))\n"
+            "    for k, ch in enumerate(cs):\n"
+            "        c.setFont('Helvetica-Bold' if k == right else 'Helvetica', 11)\n"
+            "        c.drawString(x + 15, y - 16 - 14 * k, '%s) %s' % ('abcd'[k], ch))\n"));
+    EXPECT_EQ(i.r.code, 0) << i.r.err;
+    EXPECT_EQ(asked(i.source), (std::vector<std::string>{"Which planet is red? = Mars", "What is frozen water? = Ice",
+                                                          "How many legs has a spider? = Eight",
+                                                          "Which gas do we breathe? = Oxygen"}))
+        << i.r.err << i.source;
+    EXPECT_NE(i.r.err.find("a PDF document: 4 of 4 questions"), std::string::npos) << i.r.err;
+    EXPECT_NE(i.r.err.find("told by bold"), std::string::npos) << i.r.err;
+
+    imported scan = import_file(pdf("scan.pdf", "c.rect(50, 50, 400, 600, fill=1)\n"));
+    EXPECT_EQ(scan.r.code, 1);
+    EXPECT_NE(scan.r.err.find("error: the PDF holds pictures of pages, not text"), std::string::npos) << scan.r.err;
+    EXPECT_EQ(count_errors(scan.r.err), 1) << scan.r.err;
+}
