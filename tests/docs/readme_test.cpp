@@ -129,6 +129,25 @@ TEST(readme, the_pack_tool_commands_run_as_written_and_write_what_they_name) {
                  {"quiz.json", "quiz.json"},   {"task_list.md", "quiz.md"}, {"trivia.txt", "trivia.txt"}};
     for (const auto& p : packs) fs::copy_file(source / "tests/fixtures/formats" / p.fixture, here / p.as);
     ASSERT_TRUE(write_template((here / "quiz.xlsx").string()));
+    // A Word document and a PDF, the right choices in bold.
+    const std::string questions =
+        "qs = [('Which planet is red?', ['Venus', 'Mars', 'Earth', 'Moon'], 1),\n"
+        "      ('What is frozen water?', ['Ice', 'Steam', 'Salt', 'Sand'], 0)]\n";
+    std::ofstream(here / "documents.py")
+        << "import docx\nfrom reportlab.pdfgen import canvas\n" << questions
+        << "d = docx.Document()\nc = canvas.Canvas('exam.pdf')\ny = 800\n"
+           "for n, (q, cs, right) in enumerate(qs):\n"
+           "    d.add_paragraph('%d. %s' % (n + 1, q))\n"
+           "    c.setFont('Helvetica', 11)\n"
+           "    c.drawString(50, y, '%d. %s' % (n + 1, q))\n"
+           "    for k, ch in enumerate(cs):\n"
+           "        d.add_paragraph().add_run('%s) %s' % ('abcd'[k], ch)).bold = k == right\n"
+           "        c.setFont('Helvetica-Bold' if k == right else 'Helvetica', 11)\n"
+           "        c.drawString(65, y - 16 - 14 * k, '%s) %s' % ('abcd'[k], ch))\n"
+           "    y -= 100\n"
+           "d.save('quiz.docx')\nc.showPage()\nc.save()\n";
+    run_result made = run("cd " + here.string() + " && /usr/bin/python3 documents.py");
+    ASSERT_EQ(made.code, 0) << made.err;
 
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
