@@ -12,11 +12,12 @@
 
 // Each row lives with its reader.
 extern const format_info marvolan_format, qse_format, gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
-    moodle_xml_format, qti_format, markdown_format, trivia_text_format, docx_format, odt_format, labelled_text_format;
+    moodle_xml_format, qti_format, markdown_format, trivia_text_format, labelled_text_format, yaml_format,
+    xml_records_format, moodle_backup_format, docx_format, odt_format;
 #if MARVOLAN_PDF
 extern const format_info pdf_format;
 #endif
-extern const format_info html_kind, xml_kind, pdf_kind, doc_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
+extern const format_info html_kind, pdf_kind, doc_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
 
@@ -31,11 +32,13 @@ const std::vector<format>& all_formats() {
     static const std::vector<format> list = {
         &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
         &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
-        &markdown_format, &trivia_text_format, &labelled_text_format, &docx_format, &odt_format,
+        &markdown_format, &trivia_text_format, &labelled_text_format, &moodle_backup_format, &yaml_format,
+        &docx_format, &odt_format,
 #if MARVOLAN_PDF
         &pdf_format,
 #endif
-        &html_kind, &xml_kind, &pdf_kind, &doc_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind};
+        &html_kind, &xml_records_format, &pdf_kind, &doc_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind,
+        &binary_kind};
     return list;
 }
 

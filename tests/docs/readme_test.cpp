@@ -131,6 +131,16 @@ TEST(readme, the_pack_tool_commands_run_as_written_and_write_what_they_name) {
     } packs[] = {{"sample.gift", "quiz.gift"}, {"sample.csv", "quiz.csv"},   {"moodle.xml", "quiz.xml"},
                  {"quiz.json", "quiz.json"},   {"task_list.md", "quiz.md"}, {"trivia.txt", "trivia.txt"}};
     for (const auto& p : packs) fs::copy_file(source / "tests/fixtures/formats" / p.fixture, here / p.as);
+    // Files of other vocabularies, read by inference, and a course backup.
+    const fs::path shapes = source / "tests/fixtures/shapes";
+    fs::copy_file(shapes / "vragen_nl.json", here / "vragen.json");
+    fs::copy_file(shapes / "sorular_tr.yaml", here / "sorular.yaml");
+    fs::copy_file(shapes / "kviz_cs.xml", here / "kviz.xml");
+    fs::copy_file(shapes / "pytania_pl.csv", here / "pytania.csv");
+    ASSERT_EQ(run("tar -czf " + (here / "course.mbz").string() + " -C " + (shapes / "moodle_backup").string() +
+                  " moodle_backup.xml questions.xml")
+                  .code,
+              0);
     ASSERT_TRUE(write_template((here / "quiz.xlsx").string()));
     // A Word document and a PDF, the right choices in bold.
     const std::string questions =
@@ -380,6 +390,55 @@ TEST(readme, the_files_a_newcomer_is_sent_to_are_in_the_tree) {
         }
         EXPECT_GT(named, 3);
     }
+}
+
+// The fenced blocks of a section that are not commands, their fences'
+// indent taken off.
+std::vector<std::string> examples_of(const std::string& page, const std::string& heading) {
+    std::istringstream in(section_of(page, heading));
+    std::vector<std::string> out;
+    enum { outside, commands, example } in_block = outside;
+    std::size_t indent = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::size_t fence = line.find("```");
+        if (fence != std::string::npos && line.find_first_not_of(' ') == fence) {
+            if (in_block != outside) {
+                in_block = outside;
+            } else if (line.substr(fence) == "```sh") {
+                in_block = commands;
+            } else {
+                in_block = example;
+                indent = fence;
+                out.emplace_back();
+            }
+            continue;
+        }
+        if (in_block == example) out.back() += (line.size() > indent ? line.substr(indent) : "") + "\n";
+    }
+    return out;
+}
+
+TEST(readme, every_format_has_an_example_on_the_authoring_page_that_reads_as_it) {
+    const std::string page = slurp((source / "docs/authoring.md").string());
+    std::set<std::string> shown;  // the titles of the formats the examples read as
+    fs::path dir = fs::path(::testing::TempDir()) / ("examples_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::regex read_as(": read as (.*), by its content");
+    for (const std::string& example : examples_of(page, "## Packs from other quiz tools")) {
+        SCOPED_TRACE(example);
+        std::ofstream(dir / "example.txt") << example;
+        run_result r = run(game_dir() + "/marvolan-pack check " + (dir / "example.txt").string());
+        EXPECT_EQ(r.code, 0) << r.out << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.err, m, read_as)) << r.err;
+        shown.insert(m[1]);
+    }
+    for (format f : all_formats()) {
+        // A workbook's example is the CSV it reads as.
+        if (!f->read || f->ours || f->name == "xlsx") continue;
+        EXPECT_EQ(shown.count(std::string(f->title)), 1u) << "no example of " << f->title;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
