@@ -434,8 +434,9 @@ TEST(readme, every_format_has_an_example_on_the_authoring_page_that_reads_as_it)
         shown.insert(m[1]);
     }
     for (format f : all_formats()) {
-        // A workbook's example is the CSV it reads as.
-        if (!f->read || f->ours || f->name == "xlsx") continue;
+        // A workbook's example is the CSV it reads as; a Word, OpenDocument or PDF document's the labelled text.
+        if (!f->read || f->ours || f->name == "xlsx" || f->name == "docx" || f->name == "odt" || f->name == "pdf")
+            continue;
         EXPECT_EQ(shown.count(std::string(f->title)), 1u) << "no example of " << f->title;
     }
     fs::remove_all(dir);
