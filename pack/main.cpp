@@ -179,6 +179,9 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
     c->add_option("--seed", r.seed, "the seed of that choice (0)");
     c->add_flag("--strict", r.strict, "every warning is an error");
     c->add_flag("-q,--quiet", r.quiet, "tell errors only");
+    c->add_flag("--all", r.all, "tell every finding, not 20 of a kind");
+    c->add_flag("--notes", r.notes, "tell notes of style too (four answers unlike in form, answers reused)");
+    c->add_option("--report", r.report_file, "write every finding to FILE, one JSON object a line");
 }
 
 std::string description() {

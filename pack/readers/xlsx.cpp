@@ -369,6 +369,8 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
     std::vector<problem> found;
     std::string inferred;
     out = import_rows(rows, o.name, found, &o, &inferred);
+    for (stage& st : out.stages)
+        for (block& b : st.blocks) b.record = "row " + std::to_string(b.lines.front().number);
     bool none = out.stages.empty();
     for (problem& p : found) {
         if (none && !p.warning) p.text = kind + p.text;

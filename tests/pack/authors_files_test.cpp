@@ -206,7 +206,7 @@ TEST(authors_files, no_file_gives_more_than_a_screenful_of_one_kind) {
     EXPECT_EQ(r.code, 0) << r.out;
     std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 22u) << r.out;
-    EXPECT_EQ(lines[20], file + ":101: warning: 25 more warnings of this kind from here on, not shown: question "
+    EXPECT_EQ(lines[20], file + ":101: warning: 25 more warnings of this kind from here on, not shown (--all shows them): question "
                                 "skipped: 2 choices, 1 right: the game asks one right and three or more wrong answers");
     // The summary counts them all.
     EXPECT_NE(lines[21].find("1 questions: 0 errors, 45 warnings; 45 skipped: 45 not four answers"),
