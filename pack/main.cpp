@@ -179,6 +179,9 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
     c->add_option("--seed", r.seed, "the seed of that choice (0)");
     c->add_flag("--strict", r.strict, "every warning is an error");
     c->add_flag("-q,--quiet", r.quiet, "tell errors only");
+    c->add_flag("--all", r.all, "tell every finding, not 20 of a kind");
+    c->add_flag("--notes", r.notes, "tell notes of style too (four answers unlike in form, answers reused)");
+    c->add_option("--report", r.report_file, "write every finding to FILE, one JSON object a line");
 }
 
 std::string description() {
@@ -201,7 +204,7 @@ std::string description() {
 // What the command line gives.
 struct options {
     reading r;
-    std::string out, to, dir, script, shot, speaker_log, page;
+    std::string out, to, dir, script, shot, speaker_log, page, server;
     bool headless_run = false, mouse = false;
     long long time_of_day = 0, max_ticks = 0;
     std::vector<std::string> runner_args;
@@ -271,6 +274,8 @@ commands add_commands(CLI::App& app, options& o) {
     add_reading(c.publish, o.r);
     c.publish->add_option("DIR", o.dir, "the folder to write, for any static web host")->required();
     c.publish->add_option("--page", o.page, "the browser build's folder (build-web/web); else web/ beside this tool");
+    c.publish->add_option("--server", o.server,
+                          "a class server's address (marvolan-server): the page posts each game of a class there");
     return c;
 }
 
@@ -347,7 +352,7 @@ int write_pack(const options& o, const commands& c, const input& in) {
     if (c.publish->parsed()) {
         if (o.r.input == "-") return cannot("publish reads a file, not standard input");
         std::string error;
-        if (!publish(o.r.input, o.page.empty() ? own_directory() + "/web" : o.page, o.dir, error))
+        if (!publish(o.r.input, o.page.empty() ? own_directory() + "/web" : o.page, o.dir, error, o.server))
             return cannot(error);
         return 0;
     }
