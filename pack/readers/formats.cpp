@@ -13,7 +13,7 @@
 // Each row lives with its reader.
 extern const format_info marvolan_format, qse_format, gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
     moodle_xml_format, qti_format, markdown_format, trivia_text_format, labelled_text_format;
-extern const format_info html_kind, xml_kind, pdf_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
+extern const format_info unknown_text_kind, html_kind, xml_kind, pdf_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
 
@@ -29,7 +29,7 @@ const std::vector<format>& all_formats() {
         &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
         &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
         &markdown_format, &trivia_text_format, &labelled_text_format,
-        &html_kind, &xml_kind, &pdf_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind};
+        &html_kind, &xml_kind, &pdf_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind, &unknown_text_kind};
     return list;
 }
 
@@ -145,6 +145,7 @@ void read_pack(std::string_view bytes, format f, const import_options& options, 
     }
     std::string said;
     f->read(bytes, options, out, problems, said);
+    if (!f->ours) merge_small_stages(out, problems);
     if (shape) *shape = said;
 }
 
