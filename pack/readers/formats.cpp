@@ -98,7 +98,7 @@ format choose_format(const std::string& path, std::string_view bytes, bool& by_c
     }
     // A signature beats the name (a workbook called .csv), and so does a
     // fair guess where the name's formats see nothing of theirs.
-    if (claimed.empty() || (!claimed_sniffed && (sniffed_score >= 95 || (score == 0 && sniffed_score >= 30)))) {
+    if (claimed.empty() || (!claimed_sniffed && (sniffed_score >= beats_the_name || (score == 0 && sniffed_score >= fair_guess)))) {
         by_content = true;
         return sniffed;
     }

@@ -16,8 +16,8 @@ struct format_info {
     std::string_view name;                     // as --from names it; empty for a kind only recognised
     std::string_view title;                    // as an author names it: "GIFT", "Moodle XML"
     std::vector<std::string_view> extensions;  // ".gift"; "qse" is a whole file name
-    // How much `bytes` look like this format: 0 not at all, 100 certainly
-    // (a signature); a text format's guess lies between.
+    // How much `bytes` look like this format: 0 not at all, `certain` for a
+    // signature; a text format's guess lies between.
     int (*looks_like)(std::string_view bytes) = nullptr;
     // Reads a pack; problems are about that file and its lines. What the
     // reader found out about the file's layout goes to `shape` (or stays empty).
@@ -37,6 +37,14 @@ struct format_info {
 };
 
 using format = const format_info*;
+
+// What looks_like gives for a signature (a root element, magic bytes).
+constexpr int certain = 100;
+// A guess of the content from this up beats the file's name (a workbook
+// called .csv) ...
+constexpr int beats_the_name = 95;
+// ... and from this up it beats a name whose formats see nothing of theirs.
+constexpr int fair_guess = 30;
 
 // Every format and every kind of file the tool knows, in the order the help
 // names them; the first is our source format, which claims a text that

@@ -105,7 +105,7 @@ void read_moodle_xml(std::string_view bytes, const import_options& o, pack& out,
     out = builder.take(problems);
 }
 
-int looks_like_moodle_xml(std::string_view bytes) { return root_name(bytes) == "quiz" ? 100 : 0; }
+int looks_like_moodle_xml(std::string_view bytes) { return root_name(bytes) == "quiz" ? certain : 0; }
 
 }  // namespace
 

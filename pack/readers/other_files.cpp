@@ -34,7 +34,7 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
 int html(std::string_view b) {
     std::string_view t = first_text(b);
     for (std::string_view start : {"<!doctype html", "<html", "<head", "<body"})
-        if (starts_with_nocase(t, start)) return 100;
+        if (starts_with_nocase(t, start)) return certain;
     return 0;
 }
 
@@ -45,10 +45,10 @@ int xml_other(std::string_view b) {
                : 0;
 }
 
-int pdf(std::string_view b) { return starts_with(b, "%PDF-") ? 100 : 0; }
-int xls(std::string_view b) { return starts_with(b, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ? 100 : 0; }
-int word(std::string_view b) { return zip_holds(b, "word/") || zip_holds(b, "ppt/") ? 100 : 0; }
-int open_document(std::string_view b) { return zip_holds(b, "application/vnd.oasis.opendocument") ? 100 : 0; }
+int pdf(std::string_view b) { return starts_with(b, "%PDF-") ? certain : 0; }
+int xls(std::string_view b) { return starts_with(b, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ? certain : 0; }
+int word(std::string_view b) { return zip_holds(b, "word/") || zip_holds(b, "ppt/") ? certain : 0; }
+int open_document(std::string_view b) { return zip_holds(b, "application/vnd.oasis.opendocument") ? certain : 0; }
 int zip(std::string_view b) { return is_zip(b) ? 95 : 0; }
 
 // NUL and other control characters that no text holds (UTF-16 aside, whose
@@ -65,7 +65,7 @@ int binary(std::string_view b) {
     if (nul_even + nul_odd > 0 && (nul_even == 0 || nul_odd == 0) && nul_even + nul_odd >= head.size() / 3)
         return 0;
     bool nul = nul_even + nul_odd > 0;
-    return nul || (controls >= 8 && controls * 100 >= head.size()) ? 95 : 0;
+    return nul || (controls >= 8 && controls * 100 >= head.size()) ? beats_the_name : 0;
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ int looks_like_qse(std::string_view bytes) {
         line.copy(buffer, line.size());
         buffer[line.size()] = '\0';
         open_text(buffer);
-        if (std::strncmp(buffer, "---- ", 5) == 0) return 100;
+        if (std::strncmp(buffer, "---- ", 5) == 0) return certain;
     }
     return 0;
 }

@@ -168,7 +168,7 @@ void read_qti(std::string_view bytes, const import_options& o, pack& out, std::v
     out = r.builder.take(problems);
 }
 
-int looks_like_qti(std::string_view bytes) { return root_name(bytes) == "questestinterop" ? 100 : 0; }
+int looks_like_qti(std::string_view bytes) { return root_name(bytes) == "questestinterop" ? certain : 0; }
 
 }  // namespace
 

@@ -378,7 +378,7 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
 }
 
 int looks_like_xlsx(std::string_view b) {
-    return b.substr(0, 4) == "PK\x03\x04" && b.find("xl/workbook.xml") != std::string_view::npos ? 100 : 0;
+    return b.substr(0, 4) == "PK\x03\x04" && b.find("xl/workbook.xml") != std::string_view::npos ? certain : 0;
 }
 
 }  // namespace

@@ -231,10 +231,10 @@ test('question packs in Chromium', async (t) => {
     await t.test('a folder made by marvolan-pack publish plays its pack', async () => {
       const out = mkdtempSync(join(tmpdir(), 'marvolan-publish-'));
       try {
-        // The README's command, on this test's files.
-        const readme = readFileSync(join(here, '../../README.md'), 'utf8');
+        // The authoring page's command, on this test's files.
+        const readme = readFileSync(join(here, '../../docs/authoring.md'), 'utf8');
         const command = readme.match(/^build\/game\/marvolan-pack (publish quiz\.gift site --page build-web\/web)\b/m);
-        assert.ok(command, 'the README shows publish');
+        assert.ok(command, 'docs/authoring.md shows publish');
         const args = command[1].split(' ').map((a) => ({ 'quiz.gift': 'capitals.gift', site: join(out, 'site'),
                                                          'build-web/web': site_dir })[a] || a);
         execFileSync(tool, args, { cwd: fixtures });

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Marvolan developers
 // SPDX-License-Identifier: MIT
 // A new release of the page, deployed as a real one is: files dated days
-// back, served by `python3 -m http.server` (the README's way), which lets the
+// back, served by `python3 -m http.server` (docs/packaging.md's way), which lets the
 // browser cache them by their age. The page must never run one release's
 // index.html with another's script, and must show the new release at the
 // next load: after one reload, in a new tab and after the browser restarts.

@@ -23,7 +23,7 @@ if [ -z "$MARVOLAN_WEB_DIR" ]; then
     cd "$root"
     cmake --workflow --preset web
     MARVOLAN_WEB_DIR="$root/build-web/web"
-    # The README's way of serving the page serves it.
+    # The packaging page's way of serving the page serves it.
     python3 -m http.server -d build-web/web 8000 >/dev/null 2>&1 &
     server=$!
     served=""
