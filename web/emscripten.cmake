@@ -12,6 +12,12 @@ include(${CMAKE_SOURCE_DIR}/cmake/native_tools.cmake)
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "" FORCE)
 
+# emscripten's JavaScript optimiser finds Debian's acorn and terser only on
+# NODE_PATH: every link gets it, whoever runs the build.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endforeach()
+
 enable_language(C)
 # The pack module's libraries, cross-built from Debian's sources once and kept
 # outside the tree (scripts/web-libs), and nlohmann-json, which is headers only.

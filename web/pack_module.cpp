@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pack/readers/formats.h"
 #include "pack/readers/qse.h"
 #include "pack/report.h"
 #include "platform/backend.h"
@@ -35,6 +36,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pack_read(const char* name) {
     if (!f) return 2;
     bool written = std::fwrite(qse.data(), 1, qse.size(), f) == qse.size();
     return std::fclose(f) == 0 && written ? 0 : 2;
+}
+
+// What a file picker offers: the extensions of every format the tool reads,
+// and .txt, which it reads as the content says (".gift,.aiken,...,.txt").
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pack_accept() {
+    static std::string accept;
+    if (!accept.empty()) return accept.c_str();
+    for (format f : all_formats()) {
+        if (!f->read && !f->read_file) continue;
+        for (std::string_view e : f->extensions) {
+            std::string item = std::string(e) + ",";
+            if (e.starts_with('.') && ("," + accept).find("," + item) == std::string::npos) accept += item;
+        }
+    }
+    accept += ".txt";
+    return accept.c_str();
 }
 
 int main() { return 0; }

@@ -29,14 +29,16 @@ window.marvolan_packs = (function () {
   style.textContent =
     '#pack { padding: 4px 10px; color: #e0e0e0; }' +
     '#pack:empty, #pack[hidden] { display: none; }' +
-    '#pack-report { margin: 0; white-space: pre-wrap; font: 13px/1.4 monospace; max-height: 40vh; overflow: auto; }' +
+    '#pack-report { margin: 0; white-space: pre-wrap; font: 15px/1.45 monospace; max-height: 40vh; overflow: auto; }' +
+    '@media (pointer: coarse) { #pack-report { font-size: 16px; max-height: 30vh; } }' +
     '#pack-report:empty { display: none; }' +
-    '#pack button { min-height: 36px; margin: 4px 8px 4px 0; }' +
-    '#pack input { font: inherit; min-width: 16em; max-width: 70vw; }';
+    '#pack button { min-width: 48px; min-height: 48px; margin: 4px 8px 4px 0; }' +
+    '#pack input { font: inherit; min-height: 48px; box-sizing: border-box; min-width: 16em; max-width: 70vw; }' +
+    '#pack-link { display: flex; flex-wrap: wrap; align-items: center; gap: 0 8px; }';
   document.head.appendChild(style);
   panel.hidden = true;
   var bar = document.getElementById('bar');
-  bar.parentNode.insertBefore(panel, bar.nextSibling);
+  bar.parentNode.insertBefore(panel, bar);
   // The game takes every key and click on the page; the panel keeps its own.
   ['keydown', 'click'].forEach(function (kind) {
     panel.addEventListener(kind, function (e) { e.stopPropagation(); });
@@ -190,11 +192,13 @@ window.marvolan_packs = (function () {
       if (link.length > fragment_limit && !url) {
         $('pack-where').hidden = false;
         $('pack-link').hidden = true;
+        $('pack-where').scrollIntoView({ block: 'nearest' });
         return;
       }
       $('pack-url').value = link;
       $('pack-link').hidden = false;
       $('pack-where').hidden = true;
+      $('pack-link').scrollIntoView({ block: 'nearest' });
     });
   }
 
@@ -225,14 +229,16 @@ window.marvolan_packs = (function () {
   }
   // The pack's own address, so that it plays again when the page is opened
   // again, offline too: its link, or for a large file a copy kept on this
-  // device under an address of this page's.
+  // device under an address of this page's, which the page's address names
+  // as this device's only (#on-this-device=HASH/NAME), no link to share.
+  function kept_address(which) { return new URL('packs/' + which, location.href).href; }
   function go_to(bytes, name) {
     fragment_link(bytes, name).then(function (link) {
       if (link.length <= fragment_limit) return link;
-      var address = new URL('packs/' + hash_of(bytes) + '/' + encodeURIComponent(name), location.href).href;
+      var which = hash_of(bytes) + '/' + encodeURIComponent(name);
       return caches.open(kept).then(function (c) {
-        return c.put(address, new Response(bytes));
-      }).then(function () { return url_link(address); });
+        return c.put(kept_address(which), new Response(bytes));
+      }).then(function () { return page_address() + '#on-this-device=' + which; });
     }).then(function (link) {
       var same_page = link.split('#')[0] === location.href.split('#')[0];
       location.href = link;
@@ -246,7 +252,9 @@ window.marvolan_packs = (function () {
     var fragment = new URLSearchParams(location.hash.slice(1));
     var own = document.querySelector('meta[name="marvolan-pack"]');
     var asked = fragment.has('pack') ? { fragment: fragment }
-                                     : { url: new URLSearchParams(location.search).get('pack') || own.content };
+              : fragment.has('on-this-device') ? { url: kept_address(fragment.get('on-this-device')
+                                                   .replace(/\/(.*)$/, function (all, name) { return '/' + encodeURIComponent(name); })) }
+              : { url: new URLSearchParams(location.search).get('pack') || own.content };
     var got;
     if (asked.fragment) {
       status('Reading the pack in this link…');

@@ -14,13 +14,14 @@ import sys
 
 stamp = re.compile(r"(\brelease = ')[^']*(')")
 stamped = ('index.html', 'sw.js')
+copies = ('.gz', '.br')  # compress.py's, made from the stamped files
 
 
 def main(folder):
     digest = hashlib.sha256()
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
-        if name == 'sw.js' or not os.path.isfile(path):
+        if name == 'sw.js' or name.endswith(copies) or not os.path.isfile(path):
             continue
         with open(path, 'rb') as f:
             data = f.read()

@@ -10,15 +10,29 @@
 'use strict';
 const release = 'dev';  // the build writes the release's key here
 const cache_name = 'marvolan-' + release;
-const release_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js'];
+const release_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js', 'recordings.js'];
 // Asked for under the key too, but only when a question pack is opened: cached then.
 const on_demand = ['packs.js', 'pack.js', 'pack.wasm'];
 const files = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'copyright.txt'];
 const fresh = (url) => new Request(url, { cache: 'reload' });
 
+// What the first visit already fetched is not fetched again: the page has
+// put the release's files in the cache as it loaded them, and the page
+// itself is in the browser's cache. A copy of the page is kept only if it is
+// this release's; anything the page did not fetch comes from the network.
+async function keep(cache, url, also) {
+  if (await cache.match(url)) return;
+  let response = await fetch(url, { cache: 'force-cache' });
+  if (url === './' && !(response.ok && (await response.clone().text()).includes(`release = '${release}'`)))
+    response = await fetch(fresh(url));
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  if (also) await cache.put(also, response.clone());
+  await cache.put(url, response);
+}
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(cache_name)
-    .then((c) => c.addAll(files.concat(release_files.map((f) => f + '?' + release)).map(fresh)))
+    .then((c) => Promise.all(release_files.map((f) => keep(c, f + '?' + release))
+      .concat(files.filter((f) => f !== 'index.html').map((f) => keep(c, f, f === './' ? 'index.html' : null)))))
     .then(() => self.skipWaiting()));
 });
 self.addEventListener('activate', (e) => {

@@ -13,6 +13,7 @@ struct import_options {
     std::string stages = "difficulty";  // Open Trivia DB: "difficulty" or "category"
     std::string encoding = "auto";      // Open Trivia DB: "auto", "html", "url3986", "legacy", "base64"
     std::string sheet;                  // a workbook's sheet to read; the first when empty
+    std::string map;                    // --map: "question=KEY,choices=KEY,answer=KEY,stage=KEY" (infer.h)
 };
 
 // One question as an importer found it, its texts still in UTF-8.
@@ -26,6 +27,7 @@ struct imported_question {
     // Wrong answers past the third: the pack keeps three of all of them (see
     // keep_playable).
     std::vector<imported_text> more_wrong;
+    std::string record = {};  // see block::record
 };
 
 // Gathers questions into stages in order of their first appearance.

@@ -113,10 +113,15 @@ Module.marvolan = (function () {
     focus_game();
   }
 
-  // The game has the keyboard wherever the focus is on the page; the device's
-  // keyboard types into its own field, which sends its letters on.
+  // The game has the keyboard while the focus is on it (or on nothing); the
+  // device's keyboard types into its own field, which sends its letters on.
+  // Tab and Shift+Tab move on to the page's controls, which keep their keys.
   function focus_game() {
     if (document.activeElement !== typing) canvas.focus({ preventScroll: true });
+  }
+  function game_has_keys() {
+    var a = document.activeElement;
+    return !a || a === document.body || a === canvas || a === typing;
   }
   window.addEventListener('keydown', function (e) {
     if (ended) return;
@@ -127,6 +132,7 @@ Module.marvolan = (function () {
       return;
     }
     if (e.ctrlKey || e.metaKey) return;  // the browser's own Ctrl shortcuts stay
+    if (e.key === 'Tab' || !game_has_keys()) return;
     if (e.key === 'Unidentified' || e.key === 'Process') return;  // a device keyboard: see 'input'
     e.preventDefault();
     if (!e.altKey) press(e.key);
@@ -147,8 +153,10 @@ Module.marvolan = (function () {
     b.addEventListener('pointerdown', function (e) { e.preventDefault(); });
     b.addEventListener('mousedown', function (e) { e.preventDefault(); });
   });
+  // A press of the mouse or a tap gives the game the keys back; a control
+  // worked from the keyboard keeps the focus.
   document.addEventListener('click', function (e) {
-    if (e.target !== typing) focus_game();
+    if (e.target !== typing && e.detail > 0) focus_game();
   });
   function on(id, what) {
     var b = document.getElementById(id);
@@ -538,7 +546,13 @@ Module.marvolan = (function () {
     end();
   };
 
+  // A finished game's recording, for web/recordings.js to keep, save or post.
+  function recording(text) {
+    if (window.marvolan_recordings) window.marvolan_recordings.add(text);
+  }
+
   return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view,
+           recording: recording,
            storage_get: storage_get, storage_set: storage_set, take_storage_change: take_storage_change,
            storage_lock: storage_lock, storage_unlock: storage_unlock };
 })();

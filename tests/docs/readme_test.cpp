@@ -131,7 +131,36 @@ TEST(readme, the_pack_tool_commands_run_as_written_and_write_what_they_name) {
     } packs[] = {{"sample.gift", "quiz.gift"}, {"sample.csv", "quiz.csv"},   {"moodle.xml", "quiz.xml"},
                  {"quiz.json", "quiz.json"},   {"task_list.md", "quiz.md"}, {"trivia.txt", "trivia.txt"}};
     for (const auto& p : packs) fs::copy_file(source / "tests/fixtures/formats" / p.fixture, here / p.as);
+    // Files of other vocabularies, read by inference, and a course backup.
+    const fs::path shapes = source / "tests/fixtures/shapes";
+    fs::copy_file(shapes / "vragen_nl.json", here / "vragen.json");
+    fs::copy_file(shapes / "sorular_tr.yaml", here / "sorular.yaml");
+    fs::copy_file(shapes / "kviz_cs.xml", here / "kviz.xml");
+    fs::copy_file(shapes / "pytania_pl.csv", here / "pytania.csv");
+    ASSERT_EQ(run("tar -czf " + (here / "course.mbz").string() + " -C " + (shapes / "moodle_backup").string() +
+                  " moodle_backup.xml questions.xml")
+                  .code,
+              0);
     ASSERT_TRUE(write_template((here / "quiz.xlsx").string()));
+    // A Word document and a PDF, the right choices in bold.
+    const std::string questions =
+        "qs = [('Which planet is red?', ['Venus', 'Mars', 'Earth', 'Moon'], 1),\n"
+        "      ('What is frozen water?', ['Ice', 'Steam', 'Salt', 'Sand'], 0)]\n";
+    std::ofstream(here / "documents.py")
+        << "import docx\nfrom reportlab.pdfgen import canvas\n" << questions
+        << "d = docx.Document()\nc = canvas.Canvas('exam.pdf')\ny = 800\n"
+           "for n, (q, cs, right) in enumerate(qs):\n"
+           "    d.add_paragraph('%d. %s' % (n + 1, q))\n"
+           "    c.setFont('Helvetica', 11)\n"
+           "    c.drawString(50, y, '%d. %s' % (n + 1, q))\n"
+           "    for k, ch in enumerate(cs):\n"
+           "        d.add_paragraph().add_run('%s) %s' % ('abcd'[k], ch)).bold = k == right\n"
+           "        c.setFont('Helvetica-Bold' if k == right else 'Helvetica', 11)\n"
+           "        c.drawString(65, y - 16 - 14 * k, '%s) %s' % ('abcd'[k], ch))\n"
+           "    y -= 100\n"
+           "d.save('quiz.docx')\nc.showPage()\nc.save()\n";
+    run_result made = run("cd " + here.string() + " && /usr/bin/python3 documents.py");
+    ASSERT_EQ(made.code, 0) << made.err;
 
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
@@ -246,6 +275,7 @@ TEST(readme, every_command_a_page_shows_is_run_by_a_test) {
         {"docs/packaging.md", "## Windows", "packaging/windows/check-windows", false},
         {"docs/packaging.md", "## The web build", "web/test/run.sh", false},
         {"docs/authoring.md", "## Packs in the browser", "web/test/packs.test.mjs", true},
+        {"README.md", "## A class table", "tests/server/server_test.cpp", true},
     };
     std::vector<std::string> pages = {"README.md"};
     for (const auto& e : fs::directory_iterator(source / "docs"))
@@ -405,8 +435,9 @@ TEST(readme, every_format_has_an_example_on_the_authoring_page_that_reads_as_it)
         shown.insert(m[1]);
     }
     for (format f : all_formats()) {
-        // A workbook's example is the CSV it reads as.
-        if (!f->read || f->ours || f->name.empty() || f->name == "xlsx") continue;
+        // A workbook's example is the CSV it reads as; a Word, OpenDocument or PDF document's the labelled text.
+        if (!f->read || f->ours || f->name.empty() || f->name == "xlsx" || f->name == "docx" || f->name == "odt" || f->name == "pdf")
+            continue;
         EXPECT_EQ(shown.count(std::string(f->title)), 1u) << "no example of " << f->title;
     }
     fs::remove_all(dir);

@@ -61,15 +61,15 @@ TEST(formats, imports_each_format_to_our_source) {
           "8 skipped: 6 other question types, 2 not four answers"}},
         {"sample.aiken",
          "sample_aiken.txt",
-         {"8: warning", "17: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
+         {"8: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
          {"3 choices", "4 wrong answers: took three, left out 'Mercury' (--seed chooses others)", "no ANSWER line",
           "names no choice A to D"}},
         {"sample.json",
          "sample_opentdb.txt",
          {"12:5: warning", "36:5: warning", "60:5: warning", "74:57: warning"},
          {"a true/false question", "2 incorrect answers", "&unknown;"}},
-        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning", "10:50: warning"},
-         {"column 'notes' not read", "line break", "the right answer alone has the question's word 'caf"}},
+        // "Which café" asks for a café: "Café de Flore" tells nothing by its word.
+        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning"}, {"column 'notes' not read", "line break"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);

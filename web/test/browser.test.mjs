@@ -283,6 +283,30 @@ test('Marvolan in Chromium', async (t) => {
       assert.equal(await page.evaluate(() => window.menu_taken), true, 'no context menu over the game');
     });
 
+    await t.test('Tab reaches every control and Shift+Tab comes back; the game has the keys only while it has the focus', async () => {
+      const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+      const controls = await page.evaluate(() => Array.from(document.querySelectorAll('button, a[href], input'))
+        .filter((e) => e.offsetParent !== null && e.tabIndex >= 0).map((e) => e.id || e.tagName));
+      assert.deepEqual(controls, ['fullscreen', 'A', 'open-pack']);
+      assert.equal(await focused(), 'canvas');
+      const order = [];
+      for (const c of controls) {
+        await page.keyboard.press('Tab');
+        order.push(await focused());
+      }
+      assert.deepEqual(order, controls);
+      await page.keyboard.press('ArrowUp');  // Open's, not the game's
+      for (const c of controls) await page.keyboard.press('Shift+Tab');
+      assert.equal(await focused(), 'canvas');
+      await page.keyboard.press('ArrowDown');
+      await until(page, 'the hand at the third entry, the arrow on Open not taken', () => hand_at(page, 3));
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+Shift+O')]);
+      assert.ok(chooser, 'Ctrl+Shift+O opens a file as Ctrl+O does');
+      assert.match(await page.locator('#help').innerText(), /Ctrl\+O/);
+      await page.keyboard.press('ArrowUp');
+      await until(page, 'the hand back at High Scores', () => hand_at(page, 2));
+    });
+
     await t.test('idle at the menu the page does not spin', async () => {
       const cdp = await context.newCDPSession(page);
       await cdp.send('Performance.enable');

@@ -25,8 +25,17 @@ test('the back-end conformance suite passes on the browser back end', async (t) 
   const page = await browser.newPage();
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
+  // The page's clock moves only by the steps given here, a tick's worth at a
+  // time, so that a loaded machine cannot make a wait oversleep.
+  const start = new Date('2026-01-01T00:00:00Z');
+  await page.clock.install({ time: start });
+  await page.clock.pauseAt(start);
   await page.goto(site.url);
-  await page.waitForFunction(() => window.marvolan && window.marvolan.exit_code !== null, null, { timeout: 60000 });
+  const end = Date.now() + 60000;
+  while (!(await page.evaluate(() => window.marvolan && window.marvolan.exit_code !== null))) {
+    assert.ok(Date.now() < end, `the suite had not ended after 60 s: ${lines.join('\n')}`);
+    await page.clock.runFor(10);
+  }
   const output = lines.join('\n');
   assert.equal(await page.evaluate(() => window.marvolan.exit_code), 0, output);
   const ran = output.match(/^\[==========\] (\d+) tests? from .* ran\./m);

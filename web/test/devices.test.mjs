@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 import {
-  site_dir, chromium_path, chromium_args, score_key, check_site, console_errors, box, until, open_page,
+  site_dir, chromium_path, chromium_args, score_key, check_site, console_errors, box, until, open_page, seeded_page,
   at_menu, hand_at, stage_screen, time_bar, marks, initials_screen, red, tap, page_point, shown_screen, go_prompt,
 } from './lib.mjs';
 
@@ -26,12 +26,8 @@ const devices = {
 };
 const watch = console_errors();
 
-async function fresh_page(context, url) {
-  const page = watch.watch(await context.newPage());
-  await page.goto(url);
-  await page.evaluate((k) => localStorage.setItem(k, 'AAA 0\r\n'.repeat(10)), score_key);
-  return open_page(context, url, page);
-}
+const fresh_page = async (context, url) =>
+  seeded_page(context, url, { [score_key]: 'AAA 0\r\n'.repeat(10) }, watch.watch(await context.newPage()));
 
 // Where the canvas and the visible controls are, in CSS pixels, and what the canvas holds.
 const layout = (page) => page.evaluate(() => {

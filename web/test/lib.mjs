@@ -84,6 +84,18 @@ export async function open_page(context, url, page = null) {
   return page;
 }
 
+// A page whose local storage holds `items` before the game first loads in
+// it (once: not again at a reload), set by the page's first script.
+export async function seeded_page(context, url, items, page = null) {
+  page = page || await context.newPage();
+  await page.addInitScript((all) => {
+    if (sessionStorage.getItem('test-seeded')) return;
+    sessionStorage.setItem('test-seeded', '1');
+    for (const [k, v] of all) localStorage.setItem(k, v);
+  }, Object.entries(items));
+  return open_page(context, url, page);
+}
+
 // The menu: the hand beside entry n (1..4) at (310, 105 + 50 (n - 1)).
 export const hand_box = (n) => [310, 105 + 50 * (n - 1), 359, 154 + 50 * (n - 1)];
 export async function hand_at(page, n) {

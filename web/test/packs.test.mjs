@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve, dirname } from 'node:path';
+import { join, resolve, dirname, extname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
@@ -88,6 +88,25 @@ test('question packs in Chromium', async (t) => {
           await until(page, `${name} read`, async () => (await shown_report(page)).startsWith(name));
           assert.ok(await page.isVisible('#pack-play'), `${name} can be played`);
           assert.equal(await shown_report(page), native_check(name), `${name}: the findings as the native tool's`);
+        }
+        if (device === 'phone') {
+          // The panel's controls large enough to touch, its report readable, the link and Copy in view.
+          await page.tap('#pack-share');
+          await page.waitForSelector('#pack-link:not([hidden])');
+          const sizes = await page.evaluate(() => ({
+            controls: Array.from(document.querySelectorAll('#pack button, #pack input')).filter((e) => e.offsetParent)
+              .map((e) => ({ id: e.id, ...e.getBoundingClientRect().toJSON() })),
+            report: parseFloat(getComputedStyle(document.getElementById('pack-report')).fontSize),
+            tall: window.innerHeight, wide: window.innerWidth }));
+          for (const c of sizes.controls) {
+            assert.ok(c.height >= 48 && c.width >= 48, `${c.id} is ${c.width} x ${c.height}`);
+            if (c.id === 'pack-url' || c.id === 'pack-copy')
+              assert.ok(c.top >= 0 && c.bottom <= sizes.tall && c.right <= sizes.wide, `${c.id} out of view: ${JSON.stringify(c)}`);
+          }
+          assert.deepEqual(sizes.controls.map((c) => c.id).sort(), ['pack-close', 'pack-copy', 'pack-play', 'pack-share', 'pack-url']);
+          assert.ok(sizes.report >= 16, `the report in ${sizes.report} px`);
+          const accept = (await page.getAttribute('#pack-file', 'accept')).split(',');
+          for (const name of packs) assert.ok(accept.includes(extname(name)), `${accept}: the picker offers ${name}`);
         }
         page.pack_name = 'capitals.gift';
         await page.click('#pack-play');
@@ -169,7 +188,8 @@ test('question packs in Chromium', async (t) => {
         await big.setFiles(join(fixtures, 'large.csv'));
         await until(page, 'large.csv read', async () => (await shown_report(page)).startsWith('large.csv'));
         await page.click('#pack-play');
-        await page.waitForURL(/\?pack=.*packs%2F[0-9a-f]+%2Flarge\.csv$/);
+        await page.waitForURL(/#on-this-device=[0-9a-f]+\/large\.csv$/);
+        assert.ok(!page.url().includes('?pack='), `${page.url()}: no address that looks like a link to share`);
         await game_started(page);
         assert.equal(await shown_report(page), native_check('large.csv'));
         await page.click('#pack-share');

@@ -14,7 +14,7 @@ import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 import {
   site_dir, shots, chromium_path, chromium_args, score_key, check_site, console_errors,
-  box, until, all, open_page, hand_at, at_menu, score_screen, stage_screen, time_bar,
+  box, until, all, open_page, seeded_page, hand_at, at_menu, score_screen, stage_screen, time_bar,
   marks, initials_screen, light_green, light_grey, white, black, tap, go_prompt, answer_hand,
 } from './lib.mjs';
 
@@ -43,12 +43,8 @@ const tap_button = (page, id) => page.locator(`#${id}`).tap();
 const help_screen = (page) => async () => (await box(page, 200, 25, 380, 55, light_grey)).matching > 0 &&
   !(await at_menu(page)()) && !(await score_screen(page)());
 
-async function fresh_page(context, url, table = low_table) {
-  const page = watch.watch(await context.newPage());
-  await page.goto(url);
-  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [score_key, table]);
-  return open_page(context, url, page);
-}
+const fresh_page = async (context, url, table = low_table) =>
+  seeded_page(context, url, { [score_key]: table }, watch.watch(await context.newPage()));
 
 // Plays from the go prompt to the marks of one question by taps, choosing answer n.
 async function answer_by_tap(page, n) {

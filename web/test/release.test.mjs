@@ -9,12 +9,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync, appendFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync, appendFileSync, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { site_dir, chromium_path, chromium_args, check_site, open_page } from './lib.mjs';
+import { site_dir, chromium_path, chromium_args, check_site, open_page, until } from './lib.mjs';
 
 const stamp = join(dirname(fileURLToPath(import.meta.url)), '../release.py');
 const day_s = 24 * 3600;
@@ -35,13 +36,24 @@ function release(dir, name, days_old) {
 // python3 -m http.server on a free port of the loopback address.
 function http_server(dir) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '-b', '127.0.0.1', '-d', dir, '0'],
-                       { stdio: ['ignore', 'pipe', 'ignore'] });
+                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  // What it served, from its log: [path without the query, status].
+  const served = [];
+  let log = '';
+  server.stderr.on('data', (d) => {
+    const lines = (log + d).split('\n');
+    log = lines.pop();
+    for (const line of lines) {
+      const m = /"GET ([^ ?]*)\S* HTTP\/[\d.]+" (\d+)/.exec(line);
+      if (m) served.push([m[1], Number(m[2])]);
+    }
+  });
   return new Promise((resolve, reject) => {
     let said = '';
     server.stdout.on('data', (d) => {
       said += d;
       const port = /port (\d+)/.exec(said);
-      if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill() });
+      if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, served, close: () => server.kill() });
     });
     server.on('exit', () => reject(new Error(`python3 -m http.server ended: ${said}`)));
   });
@@ -76,10 +88,56 @@ test('a new release is picked up at the next load and never mixed with the old o
     context = await launch();
     page = await open_page(context, site.url, context.pages()[0] || await context.newPage());
     assert.deepEqual(await running(page), ['new', 'new'], 'after the browser restarts');
-    assert.equal(await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('marvolan')).length), 1,
-                 'the old release\'s cache is gone');
+    // Once the new release's worker has taken over.
+    await until(page, 'the old release\'s cache gone', async () =>
+      await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('marvolan')).join()) === 'marvolan-' +
+      await page.evaluate(() => window.release));
   } finally {
     await context.close();
+    site.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
+// The goal for what a first visit downloads of the game, compressed as a server would.
+const game_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js'];
+const budget_gzip = 100 * 1024;
+
+test('a first visit fetches each file once, the worker\'s own included; a second none of the game', async (t) => {
+  check_site();
+  const work = mkdtempSync(join(tmpdir(), 'marvolan-visit-'));
+  const dir = join(work, 'site');
+  release(dir, 'first', 4);
+  const site = await http_server(dir);
+  const browser = await chromium.launch({ executablePath: chromium_path, args: chromium_args });
+  try {
+    const context = await browser.newContext();
+    let page = await open_page(context, site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const first = site.served.splice(0);
+    const times = {};
+    for (const [path] of first) times[path] = (times[path] || 0) + 1;
+    assert.deepEqual(Object.entries(times).filter(([, n]) => n > 1), [], 'a file fetched twice');
+    for (const f of game_files.concat(['sw.js'])) assert.equal(times['/' + f], 1, `${f} fetched`);
+    assert.ok(first.every(([, status]) => status === 200), JSON.stringify(first));
+    const size = (f, pack) => pack(readFileSync(join(dir, f))).length;
+    const taken = first.map(([p]) => p === '/' ? 'index.html' : p.slice(1));
+    const bytes = taken.reduce((n, f) => n + statSync(join(dir, f)).size, 0);
+    const game_gzip = game_files.reduce((n, f) => n + size(f, (b) => gzipSync(b, { level: 9 })), 0);
+    t.diagnostic(`a first visit: ${taken.length} files, ${bytes} bytes as served; the game ${game_gzip} bytes gzip`);
+
+    page = await open_page(context, site.url, page);
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the worker has the page');
+    const again = site.served.splice(0).map(([p]) => p);
+    assert.deepEqual(again.filter((p) => game_files.includes(p.slice(1))), [], 'a second visit fetches none of the game');
+    assert.ok(again.includes('/'), 'the page itself comes from the network when it can');
+
+    await t.test(`the game within ${budget_gzip} bytes gzip`, { todo: `${game_gzip} bytes` }, () => {
+      assert.ok(game_gzip <= budget_gzip);
+    });
+    await context.close();
+  } finally {
+    await browser.close();
     site.close();
     rmSync(work, { recursive: true, force: true });
   }
