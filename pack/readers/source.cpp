@@ -147,7 +147,7 @@ bool foreign(std::string_view l) {
 int looks_like_ours(std::string_view bytes) {
     std::vector<std::string_view> lines = split_lines(bytes.substr(0, 1 << 16));
     lines.emplace_back();
-    int blocks = 0, near = 0, others = 0, in = 0, texts = 0;
+    int blocks = 0, near = 0, others = 0, in = 0, texts = 0, lines_of_text = 0;
     bool title = false, mistyped = false, odd = false;
     for (std::string_view raw : lines) {
         std::string_view l = trimmed(raw);
@@ -157,7 +157,10 @@ int looks_like_ours(std::string_view bytes) {
                 mistyped = !title && l[0] == '#';
             }
             if (l.substr(0, 2) != "# " && foreign(l)) odd = true;
-            if (l.substr(0, 2) != "# ") ++in;
+            if (l.substr(0, 2) != "# ") {
+                ++in;
+                ++lines_of_text;
+            }
             continue;
         }
         if (in == 5 && !odd) ++blocks;
@@ -167,7 +170,7 @@ int looks_like_ours(std::string_view bytes) {
         odd = false;
     }
     if (texts == 0) return 1;  // an empty file, told it holds no stage
-    if (title) return near > 0 || others == 0 ? 40 : 0;
+    if (title) return near > 0 || lines_of_text == 0 ? 40 : 0;
     if (mistyped) return 2;
     return blocks > 0 && blocks >= others ? 2 : 0;
 }

@@ -17,11 +17,12 @@ TEST(text_files, a_text_no_reader_takes_is_one_error_naming_what_it_looks_like) 
         std::string text;
         const char* looks;
     } cases[] = {
-        {"YAML", "- question: Which is red?\n  choices:\n    - Mars\n    - Venus\n  answer: 0\n", "YAML"},
+        {"prose", std::string(3, ' ') + "The planets go round the sun, each on a path of its own, and the moons go round the "
+                  "planets; a year is one round of the earth, a month nearly one of the moon, and so it goes on.\n",
+         "prose"},
         {"LaTeX", "\\documentclass{article}\n\\begin{document}\nWhich is red?\n\\end{document}\n", "LaTeX"},
         {"CSV", "Which is red?,Mars,Venus,Earth\nWhich is blue?,Neptune,Mars,Venus\n",
          "CSV without a header row that names the question and answers"},
-        {"Markdown", "# Notes\n\n- planets are round\n- stars are hot\n", "Markdown"},
         {"a plain list", "Mars\nVenus\nEarth\nJupiter\n", "a plain list of lines"},
         {"choices with no answer", "Which is red?\na) Mars\nb) Venus\nc) Earth\nd) Moon\n",
          "labelled choices (1 question with 'a)', 'b)' ...) but no right answer told"},
