@@ -104,14 +104,19 @@ int flag_of(const value* v) {
     return yes.count(s) ? 1 : no.count(s) ? 0 : -1;
 }
 
-// How much a record's text reads as a question.
+// How much a record's text reads as a question: a question mark at its end
+// (or an opening one) above all, then words; length a little.
 double question_likeness(std::string_view s) {
     s = trimmed(s);
     if (s.empty()) return 0;
-    double score = std::min<double>(static_cast<double>(s.size()), 200) / 50;
-    if (s.back() == '?' || s.find("?") != std::string_view::npos || s.substr(0, 2) == "\xc2\xbf") score += 4;
+    auto ends = [&](std::string_view mark) { return s.size() >= mark.size() && s.substr(s.size() - mark.size()) == mark; };
+    double score = std::min<double>(static_cast<double>(s.size()), 120) / 60;
+    if (ends("?") || ends("\xef\xbc\x9f") || ends("\xd8\x9f") || s.substr(0, 2) == "\xc2\xbf")
+        score += 4;
+    else if (s.find('?') != std::string_view::npos)
+        score += 1;
     if (std::count(s.begin(), s.end(), ' ') >= 2) score += 1;
-    if (s.size() < 3 || s.find('\n') == std::string_view::npos) score += 0.5;
+    if (s.find('\n') == std::string_view::npos) score += 0.5;
     return score;
 }
 

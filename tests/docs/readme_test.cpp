@@ -231,6 +231,34 @@ TEST(readme, a_pack_in_a_minute_checks_and_plays_as_written) {
     fs::remove_all(here);
 }
 
+// The example of "What check tells": its pack, its commands and what the
+// first tells, as the page shows them.
+TEST(readme, what_check_tells_is_told_as_shown) {
+    const std::string heading = "## What check tells";
+    const std::string page = slurp((source / "docs/authoring.md").string());
+    const std::vector<std::string> commands = page_commands("docs/authoring.md", heading);
+    ASSERT_EQ(commands.size(), 2u);
+    fs::path here = checkout_copy("readme_check");
+    std::ofstream(here / "quiz.txt") << block_of(page, heading, "txt");
+    std::string shown;  // the page's lines of what check tells
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("quiz.txt:", 0) == 0) shown += line + "\n";
+    run_result all = run("cd " + here.string() + " && " + commands[0]);
+    EXPECT_EQ(all.code, 0) << all.err;
+    EXPECT_EQ(all.out, shown);
+    run_result report = run("cd " + here.string() + " && " + commands[1]);
+    EXPECT_EQ(report.code, 0) << report.err;
+    std::istringstream lines(slurp((here / "findings.jsonl").string()));
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n)
+        for (const char* field : {"\"file\":\"quiz.txt\"", "\"line\":", "\"column\":", "\"record\":", "\"kind\":",
+                                  "\"severity\":", "\"message\":", "\"question\":"})
+            EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
+    EXPECT_EQ(n, 2);
+    fs::remove_all(here);
+}
+
 // The ```sh commands of a page, each with the section it is under; a comment
 // after a command is not part of it.
 struct shown_command {
@@ -241,11 +269,12 @@ std::vector<shown_command> shown_commands(const std::string& page) {
     std::istringstream in(page);
     std::vector<shown_command> out;
     std::string section;
-    bool in_block = false;
+    bool in_block = false, in_fence = false;  // a ```sh block; any block, whose '#' lines are no headings
     for (std::string line; std::getline(in, line);) {
-        if (!in_block && line.rfind("#", 0) == 0) section = line;
+        if (!in_fence && line.rfind("#", 0) == 0) section = line;
         if (line.rfind("```", 0) == 0) {
-            in_block = !in_block && line == "```sh";
+            in_fence = !in_fence;
+            in_block = in_fence && line == "```sh";
             continue;
         }
         if (!in_block) continue;
@@ -263,6 +292,7 @@ TEST(readme, every_command_a_page_shows_is_run_by_a_test) {
         {"HACKING.md", "## The headless runner"},
         {"docs/authoring.md", "## Packs from other quiz tools"},
         {"docs/authoring.md", "## A pack in a minute"},
+        {"docs/authoring.md", "## What check tells"},
     };
     // The sections whose commands a script runs: as written there, or read
     // from the page.

@@ -318,6 +318,22 @@ TEST(formats, hostile_files_get_a_clear_and_safe_answer) {
         {"a title never closed", "title.gift", "::T Q {=a ~b ~c ~d}\n", "title is not closed"},
         {"answers only", "answers.aiken", "ANSWER: A\n", "no question"},
         {"binary", "binary.gift", std::string("\x00\xff{\x80}\x01", 6), ": error: looks like binary data"},
+        {"YAML aliases of aliases", "bomb.yaml",
+         [] {
+             std::string s = "a: &a [x, x, x, x, x, x, x, x, x]\n";
+             for (char c = 'b'; c < 'l'; ++c) {
+                 std::string last(1, static_cast<char>(c - 1));
+                 s += std::string(1, c) + ": &" + c + " [*" + last + ", *" + last + ", *" + last + ", *" + last + ", *" +
+                      last + ", *" + last + ", *" + last + ", *" + last + ", *" + last + "]\n";
+             }
+             return s;
+         }(),
+         "the YAML's aliases or nesting make it larger than its file"},
+        {"YAML lists in lists", "deep.yaml", [] {
+             std::string s;
+             for (int i = 0; i < 5000; ++i) s += "- ";
+             return s + "x\n";
+         }(), "YAML nested deeper than 64 levels"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
