@@ -220,7 +220,7 @@ void class_server::routes(httplib::Server& http) {
         bool added = false;
         if (!db.add_game(c->code, g, req.body, added, error)) return refuse(res, 503, "the game could not be stored");
         answer_json(res, 200, {{"stored", added ? "new" : "already"}, {"score", g.score}, {"student", name},
-                               {"digest", g.digest}});
+                               {"digest", g.digest}, {"replay_cpu_seconds", v.cpu_seconds}});
     });
 
     http.Get(R"(/teacher/([a-z0-9]{32})/games\.csv)", [this](const httplib::Request& req, httplib::Response& res) {
