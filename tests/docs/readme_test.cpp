@@ -305,7 +305,7 @@ TEST(readme, every_command_a_page_shows_is_run_by_a_test) {
         {"docs/packaging.md", "## Windows", "packaging/windows/check-windows", false},
         {"docs/packaging.md", "## The web build", "web/test/run.sh", false},
         {"docs/authoring.md", "## Packs in the browser", "web/test/packs.test.mjs", true},
-        {"README.md", "## A class table", "tests/server/server_test.cpp", true},
+        {"docs/authoring.md", "## A class table", "tests/server/server_test.cpp", true},
     };
     std::vector<std::string> pages = {"README.md"};
     for (const auto& e : fs::directory_iterator(source / "docs"))
