@@ -82,7 +82,9 @@ bool publish(const std::string& file, const std::string& page, const std::string
     }
     for (const auto& entry : fs::directory_iterator(page, ec)) {
         std::string base = entry.path().filename().string();
-        if (!entry.is_regular_file() || base == "index.html" || base == "manifest.webmanifest") continue;
+        // Not the two files written below, nor their compressed copies, which would be the page's own.
+        if (!entry.is_regular_file() || base.starts_with("index.html") || base.starts_with("manifest.webmanifest"))
+            continue;
         fs::copy_file(entry.path(), fs::path(out) / base, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             error = "cannot copy " + entry.path().string() + " to " + out + ": " + ec.message();

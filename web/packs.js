@@ -19,6 +19,8 @@ window.marvolan_packs = (function () {
     '<div id="pack-controls">' +
     '<button type="button" id="pack-play" hidden>Play this pack</button>' +
     '<button type="button" id="pack-share" hidden>Share</button>' +
+    '<button type="button" id="pack-save" hidden>Save for the game</button>' +
+    '<button type="button" id="pack-site" hidden>Save as a site</button>' +
     '<button type="button" id="pack-close">Close</button></div>' +
     '<div id="pack-link" hidden><label>Link to this pack <input id="pack-url" type="text" readonly></label>' +
     '<button type="button" id="pack-copy">Copy</button></div>' +
@@ -181,7 +183,7 @@ window.marvolan_packs = (function () {
     $('pack-report').textContent = result.report;
     var playable = result.code === 0;
     status(playable ? name + ': read by the pack tool.' : name + ': the pack tool found errors: it cannot be played.');
-    $('pack-share').hidden = !playable;
+    ['pack-share', 'pack-save', 'pack-site'].forEach(function (id) { $(id).hidden = !playable; });
     shown = playable ? { bytes: bytes, name: name, qse: result.qse, url: origin.url } : null;
   }
   function share() {
@@ -202,6 +204,131 @@ window.marvolan_packs = (function () {
     });
   }
 
+  // A file handed to the browser's downloads.
+  function download(blob, name) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    panel.appendChild(a);  // the panel keeps the click from the game
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+  }
+
+  // A zip file of `entries` ({name, bytes}), each deflated unless that makes it larger.
+  var crc_table = null;
+  function crc32(bytes) {
+    if (!crc_table) {
+      crc_table = new Uint32Array(256);
+      for (var n = 0; n < 256; ++n) {
+        var c = n;
+        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crc_table[n] = c;
+      }
+    }
+    var crc = 0xffffffff;
+    for (var i = 0; i < bytes.length; ++i) crc = crc_table[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+  }
+  function zip(entries) {
+    var now = new Date();
+    var time = now.getHours() << 11 | now.getMinutes() << 5 | now.getSeconds() >> 1;
+    var date = (now.getFullYear() - 1980) << 9 | (now.getMonth() + 1) << 5 | now.getDate();
+    return Promise.all(entries.map(function (e) {
+      return through(new CompressionStream('deflate-raw'), e.bytes).then(function (packed) {
+        var deflated = packed.length < e.bytes.length;
+        return { name: new TextEncoder().encode(e.name), crc: crc32(e.bytes), size: e.bytes.length,
+                 method: deflated ? 8 : 0, data: deflated ? packed : e.bytes };
+      });
+    })).then(function (files) {
+      var parts = [], central = [], offset = 0;
+      function header(f, signature, is_central) {
+        var h = new DataView(new ArrayBuffer(is_central ? 46 : 30)), at = 0;
+        function u16(v) { h.setUint16(at, v, true); at += 2; }
+        function u32(v) { h.setUint32(at, v, true); at += 4; }
+        u32(signature);
+        if (is_central) u16(20);  // made by
+        u16(20); u16(0x800);  // version needed; names in UTF-8
+        u16(f.method); u16(time); u16(date); u32(f.crc); u32(f.data.length); u32(f.size);
+        u16(f.name.length); u16(0);
+        if (is_central) { u16(0); u16(0); u16(0); u32(0); u32(f.offset); }
+        return new Uint8Array(h.buffer);
+      }
+      files.forEach(function (f) {
+        f.offset = offset;
+        var local = header(f, 0x04034b50, false);
+        parts.push(local, f.name, f.data);
+        offset += local.length + f.name.length + f.data.length;
+      });
+      var directory_size = 0;
+      files.forEach(function (f) {
+        var h = header(f, 0x02014b50, true);
+        central.push(h, f.name);
+        directory_size += h.length + f.name.length;
+      });
+      var end = new DataView(new ArrayBuffer(22));
+      end.setUint32(0, 0x06054b50, true);
+      end.setUint16(8, files.length, true);
+      end.setUint16(10, files.length, true);
+      end.setUint32(12, directory_size, true);
+      end.setUint32(16, offset, true);
+      return new Blob(parts.concat(central, [new Uint8Array(end.buffer)]), { type: 'application/zip' });
+    });
+  }
+
+  // The pack as a site, as `marvolan-pack publish` makes it: the page's files,
+  // the pack beside them as the page's own, and the manifest named for it.
+  // The release's files are asked for under its key, as the page asks.
+  var site_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js', 'recordings.js', 'packs.js', 'pack.js',
+                    'pack.wasm', 'sw.js', 'icon-192.png', 'icon-512.png', 'copyright.txt'];
+  var keyed = ['index.js', 'index.wasm', 'index.data', 'index.data.js', 'recordings.js', 'packs.js', 'pack.js', 'pack.wasm'];
+  function attribute(text) {
+    return text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  }
+  function page_file(name) {
+    var address = keyed.indexOf(name) >= 0 ? name + '?' + window.release : name;
+    return fetch(address).then(function (r) {
+      if (!r.ok) throw new Error('The page\'s file ' + name + ' could not be fetched (' + r.status + '): the site was not made.');
+      return r.arrayBuffer();
+    }, function () {
+      throw new Error('The page\'s file ' + name + ' could not be fetched: the site was not made.');
+    }).then(function (b) { return new Uint8Array(b); });
+  }
+  function save_site() {
+    if (!shown) return;
+    var name = shown.name, bytes = shown.bytes;
+    var stem = name.replace(/(.)\.[^.]*$/, '$1');
+    if (site_files.concat(['index.html', 'manifest.webmanifest']).indexOf(name) >= 0) {
+      status(name + ' is the name of one of the page\'s own files: rename the pack to make a site of it.');
+      return;
+    }
+    status('Making the site of ' + name + '…');
+    Promise.all(['index.html', 'manifest.webmanifest'].concat(site_files).map(page_file)).then(function (got) {
+      var text = new TextDecoder();
+      var html = text.decode(got[0]).replace(/\n<meta name="marvolan-pack" content="[^"]*">/, '');
+      var charset = '<meta charset="utf-8">', at = html.indexOf(charset);
+      if (at < 0) throw new Error('This page\'s index.html is not the game\'s page: the site was not made.');
+      at += charset.length;
+      html = html.slice(0, at) + '\n<meta name="marvolan-pack" content="' + attribute(name) + '">' + html.slice(at);
+      var manifest = JSON.parse(text.decode(got[1]));
+      manifest.name = manifest.short_name = 'Marvolan: ' + stem;
+      var encode = new TextEncoder();
+      var entries = [{ name: 'index.html', bytes: encode.encode(html) },
+                     { name: 'manifest.webmanifest', bytes: encode.encode(JSON.stringify(manifest, null, 2) + '\n') },
+                     { name: name, bytes: bytes }];
+      site_files.forEach(function (f, i) { entries.push({ name: f, bytes: got[i + 2] }); });
+      return zip(entries);
+    }).then(function (blob) {
+      download(blob, stem + '.zip');
+      status(name + ': saved as a site, ' + stem + '.zip: its files put on any web server play the pack.');
+    }).catch(function (e) { status(e.message); });
+  }
+  function save_qse() {
+    if (!shown) return;
+    download(new Blob([shown.qse], { type: 'application/octet-stream' }), 'qse');
+    status(shown.name + ': its question file saved as qse: put it in the game\'s folder in place of the one there.');
+  }
+
   // Starts the game with the pack's question file and its own score table.
   function play(qse) {
     window.Module = window.Module || {};
@@ -213,7 +340,7 @@ window.marvolan_packs = (function () {
   // A file the author gave the page: read it, then play it by its own link.
   function open_file(file) {
     status('Reading ' + file.name + '…');
-    ['pack-play', 'pack-share', 'pack-link', 'pack-where'].forEach(function (id) { $(id).hidden = true; });
+    ['pack-play', 'pack-share', 'pack-save', 'pack-site', 'pack-link', 'pack-where'].forEach(function (id) { $(id).hidden = true; });
     $('pack-report').textContent = '';
     var name = file_name(file.name);
     file.arrayBuffer().then(function (b) {
@@ -281,6 +408,8 @@ window.marvolan_packs = (function () {
   }
 
   $('pack-share').addEventListener('click', share);
+  $('pack-save').addEventListener('click', save_qse);
+  $('pack-site').addEventListener('click', save_site);
   $('pack-close').addEventListener('click', function () { panel.hidden = true; });
   $('pack-copy').addEventListener('click', function () {
     $('pack-url').select();

@@ -23,6 +23,8 @@ TEST(publish, writes_the_page_with_the_pack_as_its_own_and_its_name_in_the_manif
     put("index.html", "<!doctype html>\n<head>\n<meta charset=\"utf-8\">\n<title>Marvolan</title>\n");
     put("manifest.webmanifest", "{\"name\": \"Marvolan\", \"short_name\": \"Marvolan\", \"start_url\": \"./\"}\n");
     for (const char* f : {"index.js", "pack.js", "packs.js", "pack.wasm"}) put(f, "//");
+    // The build's compressed copies of the two files publish changes would serve the page without the pack.
+    for (const char* f : {"index.html.gz", "index.html.br", "manifest.webmanifest.gz", "pack.js.gz"}) put(f, "old");
     // A name that HTML would take for markup.
     std::string pack = temp("a&b\"<x>.txt");
     std::ofstream(pack) << quiz;
@@ -31,6 +33,9 @@ TEST(publish, writes_the_page_with_the_pack_as_its_own_and_its_name_in_the_manif
     std::string name = fs::path(pack).filename().string();
     EXPECT_EQ(slurp(dir + "/" + name), quiz);
     EXPECT_EQ(slurp(dir + "/pack.js"), "//");
+    EXPECT_EQ(slurp(dir + "/pack.js.gz"), "old");
+    for (const char* f : {"index.html.gz", "index.html.br", "manifest.webmanifest.gz"})
+        EXPECT_FALSE(fs::exists(dir + "/" + f)) << f;
     std::string html = slurp(dir + "/index.html");
     std::string escaped = name;
     for (auto [from, to] : {std::pair<std::string, std::string>{"&", "&amp;"}, {"\"", "&quot;"}, {"<", "&lt;"}, {">", "&gt;"}})

@@ -8,8 +8,8 @@
 //   node --test packs.test.mjs   (MARVOLAN_WEB_DIR: the built page; the native tool beside it in ../native-tools)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname, extname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -32,6 +32,7 @@ const word = (n) => (n * 2654435761 >>> 0).toString(16);
 writeFileSync(join(fixtures, 'large.csv'), 'question,correct,wrong1,wrong2,wrong3\n' + Array.from({ length: 700 }, (_, i) =>
   `What is ${word(5 * i)}?,${word(5 * i + 1)},${word(5 * i + 2)},${word(5 * i + 3)},${word(5 * i + 4)}`).join('\n') + '\n');
 const tool = resolve(process.env.MARVOLAN_PACK_TOOL || join(site_dir, '../native-tools/marvolan-pack'));
+const game_dir = resolve(process.env.MARVOLAN_GAME_DIR || join(here, '../../build/game'));
 const desktop = { viewport: { width: 1200, height: 1000 } };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const watch = console_errors();
@@ -114,7 +115,8 @@ test('question packs in Chromium', async (t) => {
             if (c.id === 'pack-url' || c.id === 'pack-copy')
               assert.ok(c.top >= 0 && c.bottom <= sizes.tall && c.right <= sizes.wide, `${c.id} out of view: ${JSON.stringify(c)}`);
           }
-          assert.deepEqual(sizes.controls.map((c) => c.id).sort(), ['pack-close', 'pack-copy', 'pack-play', 'pack-share', 'pack-url']);
+          assert.deepEqual(sizes.controls.map((c) => c.id).sort(),
+                           ['pack-close', 'pack-copy', 'pack-play', 'pack-save', 'pack-share', 'pack-site', 'pack-url']);
           assert.ok(sizes.report >= 16, `the report in ${sizes.report} px`);
           const accept = (await page.getAttribute('#pack-file', 'accept')).split(',');
           for (const name of packs) assert.ok(accept.includes(extname(name)), `${accept}: the picker offers ${name}`);
@@ -256,6 +258,81 @@ test('question packs in Chromium', async (t) => {
         await context.close();
       } finally {
         rmSync(profile, { recursive: true, force: true });
+      }
+    });
+
+    await t.test('the pack saved for the game and as a site', async () => {
+      const out = mkdtempSync(join(tmpdir(), 'marvolan-saved-'));
+      let python = null;
+      try {
+        const context = await browser.newContext({ ...desktop, acceptDownloads: true });
+        const page = watch.watch(await context.newPage());
+        await page.goto(site.url);
+        await game_started(page);
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#open-pack')]);
+        await chooser.setFiles(join(fixtures, 'capitals.gift'));
+        await page.waitForSelector('#pack-save:not([hidden])');
+        const saved = async (button) => {
+          const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+          const file = join(out, download.suggestedFilename());
+          await download.saveAs(file);
+          return file;
+        };
+
+        // The question file, as the native tool builds it, played by the headless runner in a game's folder.
+        const qse = await saved('#pack-save');
+        assert.equal(qse, join(out, 'qse'));
+        assert.ok(readFileSync(qse).equals(execFileSync(tool, ['build', 'capitals.gift', '-o', '-', '-q'], { cwd: fixtures })));
+        const first_question = (dir) => {
+          const shot = join(dir, 'question.png');
+          writeFileSync(join(out, 'question.script'), `10 key Return\n60 key Return\n200 key Return\n296 shot ${shot}\n300 close\n`);
+          const r = spawnSync(join(game_dir, 'marvolan-headless'), ['--dir', dir, '--script', join(out, 'question.script'),
+                                                                     '--max-ticks', '2000'], { encoding: 'utf8' });
+          assert.equal(r.status, 0, r.stderr);
+          return readFileSync(shot);
+        };
+        const game = join(out, 'game');
+        cpSync(game_dir, game, { recursive: true, filter: (f) => !/\.(png|rec)$/.test(f) });
+        const shipped = first_question(game);
+        cpSync(qse, join(game, 'qse'));
+        assert.ok(!first_question(game).equals(shipped), 'the game shows the pack\'s first question');
+
+        // The site: what marvolan-pack publish writes, less the compressed copies, and it plays.
+        const zip = await saved('#pack-site');
+        assert.equal(zip, join(out, 'capitals.zip'));
+        execFileSync('python3', ['-m', 'zipfile', '-e', zip, join(out, 'site')]);
+        execFileSync(tool, ['publish', 'capitals.gift', join(out, 'published'), '--page', site_dir, '--quiet'], { cwd: fixtures });
+        const plain = (dir) => readdirSync(join(out, dir)).filter((f) => !/\.(gz|br)$/.test(f)).sort();
+        assert.deepEqual(plain('site'), plain('published'));
+        for (const f of plain('site').filter((f) => f !== 'manifest.webmanifest'))
+          assert.ok(readFileSync(join(out, 'site', f)).equals(readFileSync(join(out, 'published', f))), `${f} as publish writes it`);
+        assert.deepEqual(JSON.parse(readFileSync(join(out, 'site/manifest.webmanifest'), 'utf8')),
+                         JSON.parse(readFileSync(join(out, 'published/manifest.webmanifest'), 'utf8')));
+        await context.close();
+
+        // Served as a static host would, by Python's own server on the loopback address.
+        python = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '-d', join(out, 'site'), '0'],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+        const port = await new Promise((resolve, reject) => {
+          let said = '';
+          python.stdout.on('data', (d) => {
+            said += d;
+            const m = said.match(/port (\d+)/);
+            if (m) resolve(m[1]);
+          });
+          python.on('exit', () => reject(new Error(`python3 -m http.server ended: ${said}`)));
+        });
+        const played = await browser.newContext(desktop);
+        const on_site = watch.watch(await played.newPage());
+        await on_site.goto(`http://127.0.0.1:${port}/`);
+        await game_started(on_site);
+        assert.equal(await shown_report(on_site), native_check('capitals.gift'));
+        on_site.pack_name = 'capitals.gift';
+        await answer_a_question(on_site);
+        await played.close();
+      } finally {
+        if (python) python.kill();
+        rmSync(out, { recursive: true, force: true });
       }
     });
 
