@@ -625,9 +625,10 @@ void read_labelled_lines(const std::vector<marked_line>& lines, std::string_view
             }
         return best;
     };
-    shape = std::string(kind) + ": " + std::to_string(a.found.size()) +
-            (a.found.size() == 1 ? " question" : " questions") + ", choices labelled " +
-            (labels.empty() ? std::string("in order") : most(labels));
+    int told = 0;
+    for (const auto& [k, n] : hows) told += n;
+    shape = std::string(kind) + ": " + std::to_string(told) + " of " + std::to_string(a.found.size()) +
+            " questions, choices labelled " + (labels.empty() ? std::string("in order") : most(labels));
     if (!a.prefix.empty()) shape += ", each question after " + a.prefix;
     if (!hows.empty()) {
         shape += ", the right one told by ";

@@ -58,43 +58,43 @@ TEST(labelled_text, reads_each_shape_in_its_own_words) {
          {"\u00bfCu\u00e1l es la capital de Francia? = Par\u00eds", "\u00bfCu\u00e1ntas patas tiene una ara\u00f1a? = Ocho"},
          {"15: question skipped: 2 choices, 1 right: the game asks one right and three or more wrong answers",
           "20: question skipped: 4 choices, none told right: no answer line after them, no mark on one, no answer key"},
-         "labelled text: 4 questions, choices labelled 'A:' to 'D:', each question after 'PREGUNTA:', the right "
+         "labelled text: 3 of 4 questions, choices labelled 'A:' to 'D:', each question after 'PREGUNTA:', the right "
          "one told by answer lines 'CORRECTA:'"},
         {"pergunta_pt.txt",
          {"Qual \u00e9 o maior planeta do sistema solar? = J\u00fapiter", "Quem pintou a Mona Lisa? = Leonardo da Vinci"},
          {"15: question skipped: the answer line names a choice there is not ('a)' to 'd)')"},
-         "labelled text: 3 questions, choices labelled 'a)' to 'd)', each question after 'Pergunta N:', the right "
+         "labelled text: 2 of 3 questions, choices labelled 'a)' to 'd)', each question after 'Pergunta N:', the right "
          "one told by answer lines 'Resposta:'"},
         {"marked_dump_en.txt",
          {"What is the boiling point of water at sea level? = 100 \u00b0C", "Which gas do plants take in? = Carbon dioxide"},
          {"11: question skipped: 4 choices, 2 right: the game asks one right and three or more wrong answers"},
-         "labelled text: 3 questions, choices labelled 'a)' to 'd)', the right one told by '(correct)' after the "
+         "labelled text: 3 of 3 questions, choices labelled 'a)' to 'd)', the right one told by '(correct)' after the "
          "choice"},
         {"boxes_de.md",
          {"Welche Stadt ist die Hauptstadt von Deutschland? = Berlin", "Wie viele Tage hat eine Woche? = Sieben"},
          {"9: question skipped: 4 choices, 2 right: the game asks one right and three or more wrong answers"},
-         "labelled text: 3 questions, choices labelled '[ ]' and '[x]', the right one told by a ticked box"},
+         "labelled text: 3 of 3 questions, choices labelled '[ ]' and '[x]', the right one told by a ticked box"},
         {"italic_answer_it.md",
          {"Qual \u00e8 la capitale d'Italia? = Roma", "Quanti continenti ci sono? = Sette"},
          {"15: question skipped: the answer line names a choice there is not ('A.' to 'D.')"},
-         "labelled text: 3 questions, choices labelled 'A.' to 'D.', the right one told by answer lines 'Answer:'"},
+         "labelled text: 2 of 3 questions, choices labelled 'A.' to 'D.', the right one told by answer lines 'Answer:'"},
         {"signs_fr.txt",
          {"Quelle est la plus haute montagne de France ? = Le mont Blanc", "Combien de c\u00f4t\u00e9s a un hexagone ? = Six",
           "Quel fleuve traverse Paris ? = La Seine", "Quelle couleur a le ciel par beau temps ? = Bleu"},
          {"26: question skipped: 4 choices, none told right: no answer line after them, no mark on one, no answer key"},
-         "labelled text: 5 questions, choices labelled 'a)' to 'd)', each question after 'QN.', the right one told by "
+         "labelled text: 4 of 5 questions, choices labelled 'a)' to 'd)', each question after 'QN.', the right one told by "
          "a sign after the choice (2), a sign before the label (1), answer lines 'R\u00e9ponse:' (1)"},
         {"key_vi.txt",
          {"Thu d\u00f4 cua Viet Nam l\u00e0 g\u00ec? = H\u00e0 Noi",  // made plain as the game draws it
           "S\u00f4ng n\u00e0o d\u00e0i nhat Viet Nam? = S\u00f4ng M\u00ea K\u00f4ng"},
          {"13: question skipped: 4 choices, none told right: no answer line after them, no mark on one, no answer key"},
-         "labelled text: 3 questions, choices labelled 'A.' to 'D.', each question after 'C\u00e2u N:', the right one "
+         "labelled text: 2 of 3 questions, choices labelled 'A.' to 'D.', each question after 'C\u00e2u N:', the right one "
          "told by the answer key at the end"},
         {"verified_es.txt",
          {"\u00bfCu\u00e1l es el oc\u00e9ano m\u00e1s grande? = Pac\u00edfico",
           "\u00bfCu\u00e1ntos minutos tiene una hora? = Sesenta"},
          {"13: question skipped: 4 choices, 2 right: the game asks one right and three or more wrong answers"},
-         "labelled text: 3 questions, choices labelled 'a.' to 'd.', the right one told by '(Verificado)' after the "
+         "labelled text: 3 of 3 questions, choices labelled 'a.' to 'd.', the right one told by '(Verificado)' after the "
          "choice"},
     };
     for (const auto& c : cases) {
