@@ -52,6 +52,12 @@ void player::enter(bool input) {
         std::exit(124);
     }
     set_now(clock);
+    if (until >= 0 && clock >= until) {
+        // Watching, not judging: the frame of this tick, then the end.
+        stopping = true;
+        backend::finish(0);
+        std::exit(0);
+    }
 }
 
 std::int64_t player::ticks() {

@@ -25,6 +25,7 @@ public:
     player& operator=(const player&) = delete;
 
     std::string outcome_file;  // the replay's outcome and verdict, written at the end
+    std::int64_t until = -1;   // stop at the first call the clock reaches this tick (a frame to watch)
 
     bool step_fails(platform::start_step s) override;
     bool open_window() override;
