@@ -54,6 +54,7 @@ private:
     std::int64_t calls = 0;
     std::int64_t still_since = 0;  // the call of the clock's last move
     std::size_t next_step = 0, next_day = 0, next_mouse = 0, next_refused = 0;
+    std::int64_t mouse_reads = 0;
     std::int64_t clock = 0;
     std::int64_t waited_for = 0;  // the clock must reach it by the next reading
     bool stopping = false;
