@@ -23,7 +23,7 @@ Module.marvolan = (function () {
   var stats = window.marvolan = {
     started_ms: null, first_frame_ms: null, frames: 0, frame: frame_canvas,
     sleeps: 0, tones: 0, hz: 0, audio: 'locked', audio_suspends: 0, exit_code: null, messages: [],
-    view: { screen: 0, entry: 0, entries: 0 }, taps: 0, drawn: 0
+    view: { screen: 0, entry: 0, entries: 0 }, taps: 0, drawn: 0, told: []
   };
   var ended = false;
 
@@ -185,9 +185,62 @@ Module.marvolan = (function () {
   }
   function view(packed) { next_view = packed; }
   function show_view(packed) {
+    var was = shown.view;
     shown.view = packed;
     stats.view = { screen: packed & 255, entry: (packed >> 8) & 255, entries: packed >> 16 };
     document.body.classList.toggle('initials', stats.view.screen === initials_screen);
+    if (stats.view.screen !== busy_screen) tell(packed !== was ? beside_hand(stats.view) : '');
+  }
+
+  // For a screen reader, in a live region: the words each frame adds to the
+  // screen (the question, the answers, the score, a menu) and what the hand
+  // is beside when it moves. The program hands over the screen's words, each
+  // [x, y, right, text], with the frame they are on.
+  // While the game writes, the words wait until it is done.
+  var told = document.getElementById('told'), words = [], next_words = null, words_told = [];
+  var menu_screen = 2, answers_screen = 4;
+  function text(json) { next_words = JSON.parse(json); }
+  function take_words() {
+    if (!next_words) return;
+    words = next_words;
+    next_words = null;
+  }
+  function new_words() {
+    var old = words_told;
+    words_told = words;
+    return words.filter(function (w) {
+      return !old.some(function (o) { return o[0] === w[0] && o[1] === w[1] && o[3] === w[3]; });
+    }).map(function (w) { return w[3]; }).filter(function (t, i, all) { return all.indexOf(t) === i; });
+  }
+  // The entry of the column the hand points into: the words of one left edge
+  // (or right edge, or middle), as many as the column has entries or the
+  // most, top to bottom.
+  function beside_hand(v) {
+    if ((v.screen !== menu_screen && v.screen !== answers_screen) || !v.entry) return '';
+    var best = null;
+    [function (w) { return w[0]; }, function (w) { return w[2]; }, function (w) { return Math.round((w[0] + w[2]) / 2); }]
+      .forEach(function (edge) {
+      var columns = {};
+      words.forEach(function (w) { (columns[edge(w)] = columns[edge(w)] || []).push(w); });
+      for (var x in columns) {
+        var c = columns[x];
+        if (c.length <= v.entries && (!best || c.length > best.length)) best = c;
+      }
+    });
+    if (!best || best.length < 2) return '';
+    best.sort(function (a, b) { return a[1] - b[1]; });
+    return v.entry <= best.length ? best[v.entry - 1][3] : '';
+  }
+  var last_told = '';
+  function tell(hand) {
+    var said = new_words().concat(hand ? [hand] : []).join('. ');
+    if (!said) return;
+    // The same words again are still news: a no-break space tells them apart.
+    if (said === last_told.replace(/\u00a0$/, '')) said = last_told.slice(-1) === '\u00a0' ? said : said + '\u00a0';
+    last_told = said;
+    if (told) told.textContent = said;
+    stats.told.push(said);
+    if (stats.told.length > 50) stats.told.shift();
   }
   // No mouse events made up from the touch: their press would take the focus back.
   canvas.addEventListener('touchend', function (e) { if (e.cancelable) e.preventDefault(); });
@@ -338,6 +391,7 @@ Module.marvolan = (function () {
   }
   function draw() {
     drawing = false;
+    take_words();
     show_view(next_view);
     if (!frame || !changed) return;
     var c = changed, w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
@@ -546,7 +600,7 @@ Module.marvolan = (function () {
     end();
   };
 
-  return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view,
+  return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view, text: text,
            storage_get: storage_get, storage_set: storage_set, take_storage_change: take_storage_change,
            storage_lock: storage_lock, storage_unlock: storage_unlock };
 })();

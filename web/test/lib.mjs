@@ -96,6 +96,28 @@ export async function seeded_page(context, url, items, page = null) {
   return open_page(context, url, page);
 }
 
+// What Chromium's accessibility tree gives a screen reader in the page's
+// polite live region: its text.
+export async function live_text(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const live = (n) => (n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite');
+    const by_id = new Map(nodes.map((n) => [n.nodeId, n]));
+    const region = nodes.find((n) => live(n) && !(by_id.get(n.parentId) && live(by_id.get(n.parentId))));
+    if (!region) return null;
+    const text = [];
+    const walk = (n) => {
+      if (n.role && n.role.value === 'StaticText') text.push(n.name.value);
+      for (const c of n.childIds || []) if (by_id.has(c)) walk(by_id.get(c));
+    };
+    walk(region);
+    return text.join('');
+  } finally {
+    await cdp.detach();
+  }
+}
+
 // The menu: the hand beside entry n (1..4) at (310, 105 + 50 (n - 1)).
 export const hand_box = (n) => [310, 105 + 50 * (n - 1), 359, 154 + 50 * (n - 1)];
 export async function hand_at(page, n) {
