@@ -21,6 +21,7 @@
 #include "pack/checks/findings.h"
 #include "pack/checks/playable.h"
 #include "pack/readers/formats.h"
+#include "pack/readers/json.h"
 #include "pack/readers/source.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
@@ -239,6 +240,30 @@ std::string make_quiz_json() {
     return out + "\n]}\n";
 }
 
+// Quiz JSON in another vocabulary, as the shape inference reads it: Dutch
+// keys, levels of questions, choices as objects of a label and a text, the
+// right one by its label.
+std::string make_inferred(int count = questions) {
+    std::string out = "{\"niveaus\": [";
+    for (int n = 0; n < count; ++n) {
+        question q = make(n);
+        if (n % 2000 == 0)
+            out += std::string(n ? "]}, " : "") + "{\"naam\": \"Deel " + std::to_string(n / 2000 + 1) + "\", \"vragen\": [";
+        else
+            out += ",";
+        int right = n % 4;
+        std::vector<std::string> options;
+        for (int c = 0, w = 0; c < 4; ++c) options.push_back(c == right ? q.right : q.true_false ? "" : q.wrong[w++]);
+        if (q.true_false) options = {"Waar", "Niet waar"};
+        out += "\n{\"vraag\": " + json_string(q.q) + ", \"opties\": [";
+        for (std::size_t i = 0; i < options.size(); ++i)
+            out += std::string(i ? ", " : "") + "{\"optie\": \"" + static_cast<char>('A' + i) + "\", \"tekst\": " +
+                   json_string(options[i]) + "}";
+        out += "], \"antwoord\": \"" + std::string(1, static_cast<char>('A' + (q.true_false ? 0 : right))) + "\"}";
+    }
+    return out + "]}]}\n";
+}
+
 std::string make_markdown() {
     std::string out = "# Bench\n\n";
     for (int n = 0; n < questions; ++n) {
@@ -362,6 +387,17 @@ void BM_import_csv(benchmark::State& state) { import_bench(state, "csv", make_cs
 void BM_import_moodle_xml(benchmark::State& state) { import_bench(state, "moodle", make_moodle_xml()); }
 void BM_import_qti(benchmark::State& state) { import_bench(state, "qti", make_qti()); }
 void BM_import_quiz_json(benchmark::State& state) { import_bench(state, "json", make_quiz_json()); }
+void BM_import_inferred(benchmark::State& state) { import_bench(state, "json", make_inferred()); }
+// The floor of the inferred import: the same file parsed, nothing inferred.
+void BM_parse_inferred_floor(benchmark::State& state) {
+    std::string bytes = make_inferred();
+    for (auto _ : state) {
+        json::value v;
+        json::error e;
+        benchmark::DoNotOptimize(json::parse(bytes, v, e));
+    }
+    state.SetItemsProcessed(state.iterations() * questions);
+}
 void BM_import_markdown(benchmark::State& state) { import_bench(state, "markdown", make_markdown()); }
 void BM_import_trivia_text(benchmark::State& state) { import_bench(state, "trivia", make_trivia_text()); }
 void BM_import_template_csv(benchmark::State& state) { import_bench(state, "csv", make_template_csv()); }
@@ -411,7 +447,42 @@ void BM_import_one_huge_stage(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The inferred import of 10,000, 20,000 and 40,000 questions: peak_MB from
+// the file's reading on, the file included, grows as the file does.
+void BM_import_inferred_memory(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    headless::backend hb;
+    platform::install(&hb);
+    screen s;
+    double peak = 0, file_mb = 0;
+    std::size_t taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string bytes = make_inferred(count);
+        bytes.shrink_to_fit();
+        file_mb = static_cast<double>(bytes.size()) / (1 << 20);
+        reset_peak();
+        state.ResumeTiming();
+        std::vector<problem> problems;
+        pack p;
+        import_options o;
+        o.name = "bench";
+        read_pack(bytes, format_by_name("json"), o, p, problems);
+        examine(true, p, take_options{}, problems);
+        benchmark::DoNotOptimize(write_source(p));
+        peak = peak_mb();
+        taken = question_count(p);
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["file_MB"] = file_mb;
+    state.counters["taken"] = static_cast<double>(taken);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 BENCHMARK(BM_import_gift)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_inferred)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_parse_inferred_floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_inferred_memory)->Arg(10000)->Arg(20000)->Arg(40000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_one_huge_stage)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_aiken)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_opentdb)->Unit(benchmark::kMillisecond);

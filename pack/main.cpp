@@ -162,6 +162,9 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
     if (file_is_qse) return;
     c->add_option("--from", r.from, "the pack's format: " + listed(format_names(false)))
         ->check(CLI::IsMember(format_names(false)));
+    c->add_option("--map", r.map,
+                  "the roles of a record's keys where the guess is wrong: question=KEY,choices=KEY,answer=KEY"
+                  "[,stage=KEY] (JSON, YAML, XML, CSV)");
     c->add_option("--sheet", r.sheet, "the sheet of a workbook to read (the first without it)");
     c->add_option("--stages", r.stages, "Open Trivia DB stages: by difficulty (the default) or category")
         ->check(CLI::IsMember({"difficulty", "category"}));

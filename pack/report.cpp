@@ -92,6 +92,7 @@ import_options options_of(const reading& r) {
     o.stages = r.stages;
     o.encoding = r.encoding;
     o.sheet = r.sheet;
+    o.map = r.map;
     o.name = base_name(r.input);
     return o;
 }

@@ -13,7 +13,7 @@
 // What every command that reads a pack is told.
 struct reading {
     std::string input;
-    std::string from, stages = "difficulty", encoding = "auto", sheet;
+    std::string from, stages = "difficulty", encoding = "auto", sheet, map;
     bool strict = false, quiet = false;
     int per_stage = 0;
     unsigned seed = 0;

@@ -144,8 +144,8 @@ pack import_csv(std::string_view bytes, const std::string& name, std::vector<pro
 namespace {
 
 void read_csv_pack(std::string_view bytes, const import_options& o, pack& out, std::vector<problem>& problems,
-                   std::string&) {
-    out = import_csv(bytes, o.name, problems);
+                   std::string& shape) {
+    out = import_rows(read_csv(bytes, problems, sniff_separator(bytes)), o.name, problems, &o, &shape);
 }
 
 std::string write_csv(const pack& p, std::vector<problem>&) { return export_csv(p); }
@@ -159,6 +159,10 @@ int looks_like_csv(std::string_view bytes) {
     std::vector<std::vector<csv_field>> rows = read_csv(head, ignored, sniff_separator(head));
     for (std::size_t i = 0; i < rows.size() && i < 30; ++i)
         if (rows[i].size() >= 3 && is_header_row(rows[i])) return 65;
+    // A header in other words: rows as wide as the first, of five fields or more.
+    if (rows.size() >= 2 && rows[0].size() >= 5 &&
+        std::all_of(rows.begin() + 1, rows.end() - (rows.size() > 2), [&](const auto& r) { return r.size() == rows[0].size(); }))
+        return 40;
     return 0;
 }
 

@@ -13,6 +13,7 @@ struct import_options {
     std::string stages = "difficulty";  // Open Trivia DB: "difficulty" or "category"
     std::string encoding = "auto";      // Open Trivia DB: "auto", "html", "url3986", "legacy", "base64"
     std::string sheet;                  // a workbook's sheet to read; the first when empty
+    std::string map;                    // --map: "question=KEY,choices=KEY,answer=KEY,stage=KEY" (infer.h)
 };
 
 // One question as an importer found it, its texts still in UTF-8.

@@ -105,7 +105,10 @@ void read_moodle_xml(std::string_view bytes, const import_options& o, pack& out,
     out = builder.take(problems);
 }
 
-int looks_like_moodle_xml(std::string_view bytes) { return root_name(bytes) == "quiz" ? certain : 0; }
+// <quiz> of <question type="...">; another <quiz> is XML of its own vocabulary.
+int looks_like_moodle_xml(std::string_view bytes) {
+    return root_name(bytes) == "quiz" && bytes.find("<question ") != std::string_view::npos ? certain : 0;
+}
 
 }  // namespace
 

@@ -38,13 +38,6 @@ int html(std::string_view b) {
     return 0;
 }
 
-int xml_other(std::string_view b) {
-    std::string_view t = first_text(b);
-    return starts_with(t, "<?xml") || (starts_with(t, "<") && t.size() > 1 && std::isalpha(static_cast<unsigned char>(t[1])))
-               ? 30
-               : 0;
-}
-
 int pdf(std::string_view b) { return starts_with(b, "%PDF-") ? certain : 0; }
 int xls(std::string_view b) { return starts_with(b, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ? certain : 0; }
 int word(std::string_view b) { return zip_holds(b, "word/") || zip_holds(b, "ppt/") ? certain : 0; }
@@ -72,8 +65,6 @@ int binary(std::string_view b) {
 
 extern const format_info html_kind{"", "HTML", {".html", ".htm"}, html, nullptr, nullptr,
                                    "save the quiz from the program that made it as GIFT, Moodle XML, CSV or Aiken"};
-extern const format_info xml_kind{"", "XML of another kind than Moodle XML or QTI", {}, xml_other, nullptr, nullptr,
-                                  "a quiz in XML is read from Moodle XML (<quiz>) and QTI 1.2 (<questestinterop>)"};
 extern const format_info pdf_kind{"", "a PDF document", {".pdf"}, pdf, nullptr, nullptr,
                                   "copy its questions into a text file in Aiken or our source format"};
 extern const format_info xls_kind{"", "an Excel 97-2003 workbook (.xls)", {".xls"}, xls, nullptr, nullptr,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pack/model.h"
+#include "pack/readers/import.h"
 
 // A field of a row, as a CSV file or a workbook's cell gives it.
 struct csv_field {
@@ -25,8 +26,12 @@ struct csv_field {
 constexpr std::size_t header_search_rows = 30;
 
 // Without a stage column the pack is one stage called `name`.
+// A header these names do not make, or `options.map`, has its columns' roles
+// inferred from their cells (infer.h): "pregunta,opcion1..opcion4,correcta";
+// `shape` then says what was inferred.
 pack import_rows(const std::vector<std::vector<csv_field>>& rows, const std::string& name,
-                 std::vector<problem>& problems);
+                 std::vector<problem>& problems, const import_options* options = nullptr,
+                 std::string* shape = nullptr);
 
 // Whether a row names the columns of a pack of questions.
 bool is_header_row(const std::vector<csv_field>& row);

@@ -367,7 +367,8 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
     std::vector<std::vector<csv_field>> rows;
     if (!book.fill_out(sparse, sheet_bytes, rows)) return;
     std::vector<problem> found;
-    out = import_rows(rows, o.name, found);
+    std::string inferred;
+    out = import_rows(rows, o.name, found, &o, &inferred);
     bool none = out.stages.empty();
     for (problem& p : found) {
         if (none && !p.warning) p.text = kind + p.text;
@@ -375,6 +376,7 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
     }
     shape = "the sheet '" + sheet.name + "' (lines are its rows)";
     if (sheet.count > 1) shape += " of " + sheet.names + " (--sheet NAME reads another)";
+    if (!inferred.empty()) shape += "; " + inferred;
 }
 
 int looks_like_xlsx(std::string_view b) {

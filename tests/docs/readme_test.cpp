@@ -131,6 +131,16 @@ TEST(readme, the_pack_tool_commands_run_as_written_and_write_what_they_name) {
     } packs[] = {{"sample.gift", "quiz.gift"}, {"sample.csv", "quiz.csv"},   {"moodle.xml", "quiz.xml"},
                  {"quiz.json", "quiz.json"},   {"task_list.md", "quiz.md"}, {"trivia.txt", "trivia.txt"}};
     for (const auto& p : packs) fs::copy_file(source / "tests/fixtures/formats" / p.fixture, here / p.as);
+    // Files of other vocabularies, read by inference, and a course backup.
+    const fs::path shapes = source / "tests/fixtures/shapes";
+    fs::copy_file(shapes / "vragen_nl.json", here / "vragen.json");
+    fs::copy_file(shapes / "sorular_tr.yaml", here / "sorular.yaml");
+    fs::copy_file(shapes / "kviz_cs.xml", here / "kviz.xml");
+    fs::copy_file(shapes / "pytania_pl.csv", here / "pytania.csv");
+    ASSERT_EQ(run("tar -czf " + (here / "course.mbz").string() + " -C " + (shapes / "moodle_backup").string() +
+                  " moodle_backup.xml questions.xml")
+                  .code,
+              0);
     ASSERT_TRUE(write_template((here / "quiz.xlsx").string()));
 
     for (const std::string& command : commands) {

@@ -172,7 +172,6 @@ TEST(authors_files, a_file_that_is_no_pack_is_one_error_naming_what_it_is) {
         {"quiz.txt", std::string("PK\x03\x04\x14\0\0\0word/document.xml", 26), "a Word or PowerPoint document"},
         {"quiz.aiken", std::string("PK\x03\x04\x14\0\0\0notes.bin", 17), "a ZIP archive"},
         {"quiz.json", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) + std::string(200, '\x01'), "binary data"},
-        {"data.xml", "<?xml version=\"1.0\"?>\n<catalog><book/></catalog>\n", "XML of another kind"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
