@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: MIT
 // marvolan in the browser: the program on the web back end. The page has
 // already unpacked the data files into the program's directory.
+#include <emscripten.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/recording.h"
 #include "platform/web/web_backend.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -62,24 +65,30 @@ bool merge_tables(const std::string& file, const std::string& fresh, const std::
     return write_score_table(file.c_str(), table);
 }
 
-web::backend* the_backend = nullptr;
+platform::backend* the_backend = nullptr;
 
 // Fatal errors leave through exit(): the score file and the last frame still count.
 void finish_at_exit() {
-    if (the_backend) the_backend->finish(0);
+    if (the_backend) the_backend->finish(-1);
 }
+
+// Each finished game's recording, from the program's start, to the page (web/recordings.js).
+EM_JS(void, page_recording, (const char* text), { Module.marvolan.recording(UTF8ToString(text)); });
+void game_recorded(const recording::tape& t) { page_recording(recording::write(t).c_str()); }
 
 }  // namespace
 
 int main() {
     static web::backend b({entries_added, merge_tables});
-    the_backend = &b;
-    platform::install(&b);
+    static recording::recorder rec(b);
+    rec.on_game_over = game_recorded;
+    the_backend = &rec;
+    platform::install(&rec);
     std::atexit(finish_at_exit);
     char name[] = "marvolan";
     char* args[] = {name, nullptr};
     int code = marvolan_main(1, args);
-    b.finish(code);
+    rec.finish(code);
     // After the first sleep main has long returned to the browser: only exit() ends the program.
     std::exit(code);
 }

@@ -402,6 +402,39 @@ void BM_import_markdown(benchmark::State& state) { import_bench(state, "markdown
 void BM_import_trivia_text(benchmark::State& state) { import_bench(state, "trivia", make_trivia_text()); }
 void BM_import_template_csv(benchmark::State& state) { import_bench(state, "csv", make_template_csv()); }
 void BM_import_xlsx(benchmark::State& state) { import_bench(state, "xlsx", make_xlsx()); }
+// An exam paper of `pages` pages, made with python3-reportlab: eight
+// numbered questions a page in two columns, the right choice in bold.
+std::string make_pdf(int pages) {
+    const std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+    const std::string path = dir + "/marvolan_bench.pdf", script = dir + "/marvolan_bench_pdf.py";
+    std::ofstream(script) << "import sys\n"
+                             "from reportlab.pdfgen import canvas\n"
+                             "c = canvas.Canvas(sys.argv[1])\n"
+                             "n = 0\n"
+                             "for page in range(" << pages << "):\n"
+                             "    for col in range(2):\n"
+                             "        y = 800\n"
+                             "        for q in range(4):\n"
+                             "            n += 1\n"
+                             "            c.setFont('Helvetica', 10)\n"
+                             "            c.drawString(40 + col * 280, y, '%d. Which river is number %d of the list?' % (n, n))\n"
+                             "            y -= 14\n"
+                             "            for i in range(4):\n"
+                             "                c.setFont('Helvetica-Bold' if i == n % 4 else 'Helvetica', 10)\n"
+                             "                c.drawString(55 + col * 280, y, '%s) The river %d' % ('abcd'[i], n * 4 + i))\n"
+                             "                y -= 13\n"
+                             "            y -= 20\n"
+                             "    c.showPage()\n"
+                             "c.save()\n";
+    if (std::system(("/usr/bin/python3 " + script + " " + path).c_str()) != 0) return "";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::remove(path.c_str());
+    std::remove(script.c_str());
+    return bytes.str();
+}
+
 // The process's largest resident size since the last reset_peak(), in MB.
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 double peak_mb() {
@@ -479,10 +512,40 @@ void BM_import_inferred_memory(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// A PDF exam paper of 200 pages: peak_MB from its reading on, the file's size in file_MB.
+void BM_import_pdf_200_pages(benchmark::State& state) {
+    const std::string bytes = make_pdf(200);
+    if (bytes.empty()) {
+        state.SkipWithError("python3-reportlab could not make the PDF");
+        return;
+    }
+    headless::backend hb;
+    platform::install(&hb);
+    screen s;
+    double peak = 0;
+    std::size_t taken = 0;
+    for (auto _ : state) {
+        reset_peak();
+        std::vector<problem> problems;
+        pack p;
+        import_options o;
+        o.name = "bench";
+        read_pack(bytes, format_by_name("pdf"), o, p, problems);
+        examine(true, p, take_options{}, problems);
+        benchmark::DoNotOptimize(write_source(p));
+        peak = peak_mb();
+        taken = question_count(p);
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / (1 << 20);
+    state.counters["taken"] = static_cast<double>(taken);
+}
+
 BENCHMARK(BM_import_gift)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_inferred)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_parse_inferred_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_inferred_memory)->Arg(10000)->Arg(20000)->Arg(40000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_pdf_200_pages)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_one_huge_stage)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_aiken)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_opentdb)->Unit(benchmark::kMillisecond);

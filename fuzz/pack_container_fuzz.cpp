@@ -3,7 +3,8 @@
 // marvolan-pack's readers of ZIP containers, fed their XML parts: the input
 // is the parts, split at NUL bytes, in the order the container's list names
 // them; they are zipped here, so that the archive's checksums hold and the
-// fuzzing goes into the XML. The first byte picks the container.
+// fuzzing goes into the XML. The first byte picks the container: a workbook,
+// a Word document, an OpenDocument text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,12 +22,15 @@ namespace pack_container_fuzz {
 
 struct container {
     const char* format;
-    std::vector<const char*> parts;
+    std::vector<const char*> parts;                          // fuzzed
+    std::vector<std::pair<const char*, const char*>> fixed;  // as every such file has them, first
 };
 
 const std::vector<container>& containers() {
     static const std::vector<container> list = {
-        {"xlsx", {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}},
+        {"xlsx", {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}, {}},
+        {"docx", {"word/document.xml", "word/styles.xml", "word/numbering.xml"}, {}},
+        {"odt", {"content.xml", "styles.xml"}, {{"mimetype", "application/vnd.oasis.opendocument.text"}}},
     };
     return list;
 }
@@ -36,6 +40,7 @@ int one_input(const std::uint8_t* data, std::size_t size) {
     const container& c = containers()[data[0] % containers().size()];
     std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::vector<std::pair<std::string, std::string>> parts;
+    for (const auto& [name, bytes] : c.fixed) parts.emplace_back(name, bytes);
     for (const char* name : c.parts) {
         std::size_t end = rest.find('\0');
         parts.emplace_back(name, std::string(rest.substr(0, end)));

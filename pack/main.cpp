@@ -62,15 +62,19 @@ std::string own_directory() {
 }
 
 // Where a directory to play in may be made, in order: beside the game (so
-// the window's program can be linked rather than copied), the temporary
-// folder, the user's runtime folder, the user's cache (made when missing).
+// the window's program can be linked rather than copied) unless it is a
+// package's (marked `installed`, as the game knows it: the system's, even to
+// root), the temporary folder, the user's runtime folder, the user's cache
+// (made when missing).
 struct play_base {
     std::string path;
     bool make = false;
 };
 
 std::vector<play_base> play_bases(const std::string& game) {
-    std::vector<play_base> bases = {{fs::path(game).parent_path().string()}};
+    std::vector<play_base> bases;
+    std::error_code ec;
+    if (!fs::exists(fs::path(game) / "installed", ec)) bases.push_back({fs::path(game).parent_path().string()});
     auto from = [](const char* name) {
         const char* v = std::getenv(name);
         return std::string(v && *v == '/' ? v : "");
@@ -175,6 +179,9 @@ void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
     c->add_option("--seed", r.seed, "the seed of that choice (0)");
     c->add_flag("--strict", r.strict, "every warning is an error");
     c->add_flag("-q,--quiet", r.quiet, "tell errors only");
+    c->add_flag("--all", r.all, "tell every finding, not 20 of a kind");
+    c->add_flag("--notes", r.notes, "tell notes of style too (four answers unlike in form, answers reused)");
+    c->add_option("--report", r.report_file, "write every finding to FILE, one JSON object a line");
 }
 
 std::string description() {
@@ -197,7 +204,7 @@ std::string description() {
 // What the command line gives.
 struct options {
     reading r;
-    std::string out, to, dir, script, shot, speaker_log, page;
+    std::string out, to, dir, script, shot, speaker_log, page, server;
     bool headless_run = false, mouse = false;
     long long time_of_day = 0, max_ticks = 0;
     std::vector<std::string> runner_args;
@@ -267,6 +274,8 @@ commands add_commands(CLI::App& app, options& o) {
     add_reading(c.publish, o.r);
     c.publish->add_option("DIR", o.dir, "the folder to write, for any static web host")->required();
     c.publish->add_option("--page", o.page, "the browser build's folder (build-web/web); else web/ beside this tool");
+    c.publish->add_option("--server", o.server,
+                          "a class server's address (marvolan-server): the page posts each game of a class there");
     return c;
 }
 
@@ -343,7 +352,7 @@ int write_pack(const options& o, const commands& c, const input& in) {
     if (c.publish->parsed()) {
         if (o.r.input == "-") return cannot("publish reads a file, not standard input");
         std::string error;
-        if (!publish(o.r.input, o.page.empty() ? own_directory() + "/web" : o.page, o.dir, error))
+        if (!publish(o.r.input, o.page.empty() ? own_directory() + "/web" : o.page, o.dir, error, o.server))
             return cannot(error);
         return 0;
     }

@@ -14,12 +14,17 @@ struct source_line {
 
 struct block {
     std::vector<source_line> lines;  // question, correct answer, three wrong ones
+    // Where the question is in a file of records, for an author whose file is
+    // of long lines: "questions[17]", "the 18th <question>", "row 23". Empty
+    // when its line says where.
+    std::string record = {};
 };
 
 struct stage {
     source_line title;  // "# " and the name
     std::string name;
     std::vector<block> blocks;
+    bool whole = true;  // false for a part of a larger stage, cut to what the game loads
 };
 
 struct pack {
@@ -54,6 +59,10 @@ struct problem {
     bool skipped = false;       // a warning that a question was left out, for `why`
     std::string group = {};     // of a finding told once a file (see fold_text_findings)
     int count = 0;              // what it counts: characters made plain, questions left out
+    std::string kind = {};      // a check's name for what it found (see pack/checks/findings.h)
+    std::string record = {};    // the question's record in a file of records (see block::record)
+    std::string question = {};  // the first words of the question it is about
+    bool note = false;          // a note of style, told only when asked for
 };
 
 // The warning that a question was left out.

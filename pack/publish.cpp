@@ -34,7 +34,13 @@ bool read_text(const std::string& path, std::string& out, std::string& error) {
 
 }  // namespace
 
-bool publish(const std::string& file, const std::string& page, const std::string& out, std::string& error) {
+bool publish(const std::string& file, const std::string& page, const std::string& out, std::string& error,
+             const std::string& server) {
+    if (!server.empty() && ((server.rfind("http://", 0) != 0 && server.rfind("https://", 0) != 0) ||
+                            server.find_first_of(" \"'<>") != std::string::npos)) {
+        error = "--server takes the class server's address, http://HOST:PORT or https://HOST";
+        return false;
+    }
     std::error_code ec;
     for (const char* needed : {"index.html", "index.js", "pack.js", "packs.js", "manifest.webmanifest"})
         if (!fs::is_regular_file(fs::path(page) / needed, ec)) {
@@ -53,7 +59,13 @@ bool publish(const std::string& file, const std::string& page, const std::string
         error = page + "/index.html is not the game's page";
         return false;
     }
-    html.insert(at + charset.size(), "\n<meta name=\"marvolan-pack\" content=\"" + attribute(name) + "\">");
+    std::string metas = "\n<meta name=\"marvolan-pack\" content=\"" + attribute(name) + "\">";
+    if (!server.empty()) {
+        std::string base = server;
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        metas += "\n<meta name=\"marvolan-server\" content=\"" + attribute(base) + "\">";
+    }
+    html.insert(at + charset.size(), metas);
     nlohmann::json manifest = nlohmann::json::parse(manifest_text, nullptr, false);
     if (manifest.is_discarded() || !manifest.is_object()) {
         error = page + "/manifest.webmanifest is not JSON";

@@ -25,7 +25,7 @@ void sort_by_line(std::vector<problem>& problems) {
 
 int count(const std::vector<problem>& problems, bool warning) {
     return static_cast<int>(
-        std::count_if(problems.begin(), problems.end(), [&](const problem& p) { return p.warning == warning; }));
+        std::count_if(problems.begin(), problems.end(), [&](const problem& p) { return p.warning == warning && !p.note; }));
 }
 
 std::string counted(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
@@ -34,6 +34,9 @@ std::string summary(const std::string& file, const input& in) {
     std::string s = file + ": " + std::to_string(in.p.stages.size()) + " stages, " +
                     std::to_string(question_count(in.p)) + " questions: " +
                     counted(count(in.problems, false), "error") + ", " + counted(count(in.problems, true), "warning");
+    int notes = static_cast<int>(std::count_if(in.problems.begin(), in.problems.end(), [](const problem& p) { return p.note; }));
+    if (notes > 0) s += ", " + counted(notes, "note");
+    if (std::string kinds = kinds_counted(in.problems); !kinds.empty()) s += " (" + kinds + ")";
     if (in.f && !in.f->ours) s += "; " + skipped_summary(in.problems);
     if (in.made_plain > 0) s += "; " + counted(in.made_plain, "character") + " made plain";
     if (!in.shape.empty()) s += "; read as " + in.shape;
@@ -54,15 +57,25 @@ int cannot(const std::string& why) {
 
 std::string shown_name(const std::string& input) { return input == "-" ? "<stdin>" : input; }
 
-void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to) {
+void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to, bool all) {
     sort_by_line(problems);
-    for (const problem& p : at_most_of_a_kind(problems, quiet)) {
+    for (const problem& p : at_most_of_a_kind(problems, quiet, all)) {
         if (quiet && p.warning) continue;
         std::fputs(file.c_str(), to);
         if (p.line > 0) std::fprintf(to, ":%d", p.line);
         if (p.line > 0 && p.column > 0) std::fprintf(to, ":%d", p.column);
-        std::fprintf(to, ": %s: %s\n", p.warning ? "warning" : "error", p.text.c_str());
+        // In a file of records, the record and the question's first words find it.
+        std::string where = p.record.empty() ? "" : p.record + " \"" + p.question + "\": ";
+        std::fprintf(to, ": %s: %s%s\n", p.note ? "note" : p.warning ? "warning" : "error", where.c_str(),
+                     p.text.c_str());
     }
+}
+
+std::string findings_report(const std::string& file, std::vector<problem>& problems) {
+    sort_by_line(problems);
+    std::string out;
+    for (const problem& p : problems) out += json_line(file, p) + "\n";
+    return out;
 }
 
 namespace {
@@ -130,15 +143,27 @@ int prepare(const reading& r, input& in) {
     examine(imported, in.p, take_options{r.per_stage, r.seed}, in.problems);
     if (imported && question_count(in.p) == 0 && count(in.problems, false) == 0)
         in.problems.push_back({0, false, "no question in the file, read as " + std::string(in.f->title), 0});
+    if (!r.notes)
+        in.problems.erase(std::remove_if(in.problems.begin(), in.problems.end(), [](const problem& p) { return p.note; }),
+                          in.problems.end());
     if (r.strict)
-        for (problem& p : in.problems) p.warning = false;
+        for (problem& p : in.problems) p.warning = p.note;
     return 0;
 }
 
 bool report(const reading& r, input& in, std::FILE* to, std::FILE* notes) {
     std::string file = shown_name(r.input);
     if (!r.quiet) std::fputs(in.notes.c_str(), notes);
-    print(file, in.problems, r.quiet, to);
+    print(file, in.problems, r.quiet, to, r.all);
+    if (!r.report_file.empty()) {
+        std::FILE* f = std::fopen(r.report_file.c_str(), "wb");
+        std::string lines = findings_report(file, in.problems);
+        if (!f || std::fwrite(lines.data(), 1, lines.size(), f) != lines.size() || std::fclose(f) != 0) {
+            if (f) std::fclose(f);
+            std::fprintf(to, "marvolan-pack: cannot write the report %s\n", r.report_file.c_str());
+            return true;
+        }
+    }
     bool errors = count(in.problems, false) > 0;
     if (!r.quiet || errors) std::fprintf(to, "%s\n", summary(file, in).c_str());
     return errors;

@@ -15,6 +15,9 @@ struct reading {
     std::string input;
     std::string from, stages = "difficulty", encoding = "auto", sheet, map;
     bool strict = false, quiet = false;
+    bool all = false;          // every finding told, not 20 of a kind
+    bool notes = false;        // notes of style told too
+    std::string report_file;   // every finding written to it as JSON Lines
     int per_stage = 0;
     unsigned seed = 0;
 };
@@ -34,14 +37,17 @@ int cannot(const std::string& why);
 // "<stdin>" for "-".
 std::string shown_name(const std::string& input);
 
-// The findings, in order of their lines.
-void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to);
+// The findings, in order of their lines; 20 of a kind unless `all`.
+void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to, bool all = false);
+
+// Every finding as a line of JSON (see json_line), in order of their lines.
+std::string findings_report(const std::string& file, std::vector<problem>& problems);
 
 // Reads the pack and finds everything check finds. Imported packs keep only
 // what can be played. A result other than 0 is the exit code. Needs a back
 // end installed: the layout is checked on the game's screen.
 int prepare(const reading& r, input& in);
 
-// Tells the notes to `notes`, the findings and the summary to `to`; true
-// when there are errors.
+// Tells the notes to `notes`, the findings and the summary to `to`, and
+// writes the report a reading asks for; true when there are errors.
 bool report(const reading& r, input& in, std::FILE* to, std::FILE* notes = stderr);

@@ -5,6 +5,7 @@
 // program asks here and never includes a system header. Paths are UTF-8
 // strings on both sides.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ int read_key();
 
 // Whether the file descriptor `fd` has input within `us` microseconds.
 bool wait_readable(int fd, long long us);
+
+// Maps in the pages of a buffer about to be filled all at once rather than a
+// fault at a time, where the system can (Linux 5.14 on); else nothing.
+void populate(void* start, std::size_t bytes);
 
 // A shared library already loaded or found by its system name, and a symbol
 // of it; null where there is none.

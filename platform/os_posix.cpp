@@ -5,12 +5,14 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -90,6 +92,17 @@ bool wait_readable(int fd, long long us) {
     pollfd p{fd, POLLIN, 0};
     timespec t{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000 * 1000)};
     return ::ppoll(&p, 1, &t, nullptr) != 0;
+}
+
+void populate(void* start, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(from), reinterpret_cast<std::uintptr_t>(start) + bytes - from, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
 }
 
 void* open_library(const char* name) { return ::dlopen(name, RTLD_NOW | RTLD_LOCAL); }

@@ -166,6 +166,8 @@ int read_key() {
 // Nothing on Windows waits on a descriptor (the X server's, on POSIX).
 bool wait_readable(int, long long) { return true; }
 
+void populate(void*, std::size_t) {}
+
 void* open_library(const char*) { return nullptr; }
 
 void* library_symbol(void* library, const char* name) {

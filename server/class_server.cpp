@@ -170,6 +170,11 @@ bool class_server::class_for(const std::string& title, class_info& out, std::str
 
 void class_server::routes(httplib::Server& http) {
     http.set_payload_max_length(caps.max_request);
+    // A page published on another host posts there too; the students' part asks for no credentials.
+    http.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.path.rfind("/api/", 0) == 0) res.set_header("Access-Control-Allow-Origin", "*");
+        res.set_header("X-Content-Type-Options", "nosniff");
+    });
 
     // What a student's page asks: the class's name.
     http.Get(R"(/api/classes/([A-Z0-9]{6}))", [this](const httplib::Request& req, httplib::Response& res) {

@@ -125,14 +125,17 @@ verdict replayer::run(const std::string& text, const std::string& game_dir, int 
     }
     std::string ticks = std::to_string(limits.max_ticks);
     rlimit cpu{static_cast<rlim_t>(limits.cpu_seconds), static_cast<rlim_t>(limits.cpu_seconds + 1)};
-    rlimit memory{static_cast<rlim_t>(1) << 30, static_cast<rlim_t>(1) << 30};
     const char* argv[] = {runner.c_str(), "--dir", game_dir.c_str(), "--replay", rec.c_str(), "--outcome",
                           out.c_str(), "--max-ticks", ticks.c_str(), nullptr};
     pid_t pid = fork();
     if (pid == 0) {
         // Only calls that are safe after fork() in a process with threads.
         setrlimit(RLIMIT_CPU, &cpu);
+#ifndef __SANITIZE_ADDRESS__
+        // AddressSanitizer's shadow takes terabytes of address space.
+        rlimit memory{static_cast<rlim_t>(1) << 30, static_cast<rlim_t>(1) << 30};
         setrlimit(RLIMIT_AS, &memory);
+#endif
         int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, 0);

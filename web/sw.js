@@ -10,7 +10,7 @@
 'use strict';
 const release = 'dev';  // the build writes the release's key here
 const cache_name = 'marvolan-' + release;
-const release_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js'];
+const release_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js', 'recordings.js'];
 // Asked for under the key too, but only when a question pack is opened: cached then.
 const on_demand = ['packs.js', 'pack.js', 'pack.wasm'];
 const files = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'copyright.txt'];

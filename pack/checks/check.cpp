@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "gfx/wrap.h"
+#include "pack/checks/findings.h"
 #include "pack/checks/give_aways.h"
 #include "pack/text/game_text.h"
 #include "pack/text/words.h"
@@ -169,6 +170,7 @@ struct question_ref {
     const block* b;
     std::vector<int> words;    // stems of the question's words that say what it is about, sorted
     std::vector<int> answers;  // normal forms, sorted
+    std::vector<int> answers_in_order;  // the right one first
 };
 
 // Pairs are found by a word they must share, so that a big pack is not
@@ -189,9 +191,10 @@ public:
     int id(const std::string& text) { return ids.emplace(text, static_cast<int>(ids.size())).first->second; }
 
     void add(const block& b) {
-        question_ref q{&b, {}, {}};
+        question_ref q{&b, {}, {}, {}};
         for (const std::string& w : words_of(b.lines[0].text)) q.words.push_back(id(stem(w)));
         for (std::size_t a = 1; a < 5; ++a) q.answers.push_back(id("=" + normal_form(b.lines[a].text)));
+        q.answers_in_order = q.answers;
         for (auto* v : {&q.words, &q.answers}) {
             std::sort(v->begin(), v->end());
             v->erase(std::unique(v->begin(), v->end()), v->end());
@@ -210,7 +213,6 @@ public:
         for (std::size_t i = 0; i < qs.size(); ++i) {
             const question_ref& q = qs[i];
             std::size_t earlier = std::string::npos;
-            std::size_t same_answers = 0;
             int tries = 0;
             auto consider = [&](std::size_t j) {
                 if (earlier != std::string::npos && j >= earlier) return;
@@ -226,27 +228,20 @@ public:
                         theirs -= weight(w);
                     }
                 double dice = 2 * same / (mine + theirs);
-                std::size_t answers = shared(q.answers, qs[j].answers).size();
-                if ((dice >= 0.8 && q.words.size() >= 2) || answers >= 3) {
-                    earlier = j;
-                    same_answers = answers;
-                }
+                // The same question, asked again: much the same words and the
+                // same right answer, or the very same words.
+                bool same_right = q.answers_in_order[0] == qs[j].answers_in_order[0];
+                if (q.words.size() >= 2 && ((dice >= 0.7 && same_right) || q.words == qs[j].words)) earlier = j;
             };
             // Either way they share a word of few questions.
             for (int w : q.words)
                 if (!common(w))
                     if (auto at = by_word.find(w); at != by_word.end())
                         for (std::size_t j : at->second) consider(j);
-            if (earlier != std::string::npos) {
-                const source_line& here = q.b->lines.front();
-                std::string what = same_answers >= 3 ? "on the same subject, with " + std::to_string(same_answers) +
-                                                           " of its answers"
-                                                     : "much the same words";
-                problems.push_back({here.number, true,
-                                    "the question nearly copies the one at line " +
-                                        std::to_string(qs[earlier].b->lines.front().number) + " (" + what + ")",
-                                    here.column});
-            }
+            if (earlier != std::string::npos)
+                problems.push_back(finding(*q.b, 0, kinds::near_copy,
+                                           "the question nearly copies " + question_named(*qs[earlier].b) +
+                                               ": the same question asked twice"));
             for (int w : q.words)
                 if (!common(w)) by_word[w].push_back(i);
         }
@@ -264,11 +259,22 @@ private:
     }
 };
 
+// Items of a drill, which share their choices by design: three answers or
+// more in common.
+bool same_choices(const block& a, const block& b) {
+    int same = 0;
+    for (std::size_t i = 1; i < 5; ++i)
+        for (std::size_t j = 1; j < 5; ++j) same += normal_form(a.lines[i].text) == normal_form(b.lines[j].text);
+    return same >= 3;
+}
+
 }  // namespace
 
-void check_duplicates(const pack& p, std::vector<problem>& problems) {
+void check_duplicates(const pack& p, std::vector<problem>& problems, bool across_stages) {
     copy_finder copies;
     for (const stage& s : p.stages) {
+        // Only what the author wrote together: not the parts of a dump.
+        if (!s.whole) continue;
         // The right answers of the stage, and where.
         std::unordered_map<std::string, std::vector<const block*>> right;
         for (const block& b : s.blocks)
@@ -279,24 +285,26 @@ void check_duplicates(const pack& p, std::vector<problem>& problems) {
                 auto at = right.find(normal_form(b.lines[a].text));
                 if (at == right.end()) continue;
                 for (const block* other : at->second) {
-                    if (other == &b) continue;
+                    if (other == &b || same_choices(b, *other)) continue;
                     // Two questions with one right answer: told once, at the later one.
                     if (a == 1 && other > &b) continue;
-                    const source_line& l = b.lines[a];
-                    problems.push_back(
-                        {l.number, true,
-                         std::string(a == 1 ? "the right answer " : "the answer ") + quoted(l.text) +
-                             " is also the right answer of the question at line " +
-                             std::to_string(other->lines.front().number) + " in this stage: one gives the other away",
-                         l.column});
+                    problems.push_back(finding(b, a, kinds::answer_reused,
+                                               std::string(a == 1 ? "the right answer " : "the answer ") +
+                                                   quoted(b.lines[a].text) + " is also the right answer of " +
+                                                   question_named(*other) + " in this stage",
+                                               true));
                     break;
                 }
             }
         }
         for (const block& b : s.blocks)
             if (b.lines.size() == 5) copies.add(b);
+        if (!across_stages) {
+            copies.run(problems);
+            copies = copy_finder{};
+        }
     }
-    copies.run(problems);
+    if (across_stages) copies.run(problems);
 }
 
 namespace {

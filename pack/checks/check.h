@@ -21,11 +21,14 @@ void check_stages(const pack& p, std::vector<problem>& problems);
 // source and a finding names its column in them; else the place of the text.
 void check_block_content(const block& b, std::vector<problem>& problems, bool own_columns = true);
 
-// Warnings: a right answer offered as an answer of another question of the
-// same stage, and a question that nearly copies an earlier one anywhere in
-// the pack (the same words, or much the same words and three of its answers).
-// Answers that are numbers are left out: they give nothing away.
-void check_duplicates(const pack& p, std::vector<problem>& problems);
+// A question that nearly copies an earlier one (much the same words and the
+// same right answer, or the very same words), anywhere in the pack or, but
+// for `across_stages`, in its stage; and a note of a right answer offered as
+// an answer of another question of the same stage, but among the items of a
+// drill, which share their choices. Answers that are numbers are left out:
+// they give nothing away. Parts of a larger stage are not looked at: what an
+// author wrote together is.
+void check_duplicates(const pack& p, std::vector<problem>& problems, bool across_stages = true);
 
 // Text that does not fit its window, laid out as the game's windows do it.
 // Needs the graphics screen open.

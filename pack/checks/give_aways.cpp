@@ -8,15 +8,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "pack/checks/findings.h"
 #include "pack/text/words.h"
 
 namespace {
 
 constexpr int max_tries = 300;
-
-void warn(std::vector<problem>& problems, const source_line& at, const std::string& text) {
-    problems.push_back({at.number, true, text, at.column});
-}
 
 // How many questions of the pack have each stem, to tell the words of few.
 struct stem_counts {
@@ -32,19 +29,32 @@ struct stem_counts {
     }
     // A word of the question that tells what it is about: not one of the
     // pack's little words, nor one of one or two letters.
+    int of(const std::string& s) const {
+        auto at = count.find(s);
+        return at == count.end() ? 0 : at->second;
+    }
     bool telling(const std::string& w) const {
         auto at = count.find(stem(w));
         return w.size() >= 3 && !says_little(at == count.end() ? 0 : at->second, questions);
     }
 };
 
+// The stems of a question's telling words, but for the kind it asks for
+// ("which city": city), which a right answer may well carry.
+std::unordered_set<std::string> told_by(const std::string& question, const stem_counts& stems) {
+    std::vector<std::string> words = word_sequence(question);
+    std::unordered_set<std::string> out;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (stems.telling(words[i]) && !question_word(words[i]) && !(i > 0 && asks_which(words[i - 1])))
+            out.insert(stem(words[i]));
+    return out;
+}
+
 // The right answer the only one with a telling word of the question (when
 // every answer has one, as "which word of 'The tired farmer slept' is the
 // noun?", none is told by it).
 void alone_with_a_word(const block& b, const stem_counts& stems, std::vector<problem>& problems) {
-    std::unordered_set<std::string> asked;
-    for (const std::string& w : words_of(b.lines[0].text))
-        if (stems.telling(w)) asked.insert(stem(w));
+    std::unordered_set<std::string> asked = told_by(b.lines[0].text, stems);
     std::string word;
     std::size_t with = 0;
     for (std::size_t a = 1; a < 5; ++a)
@@ -55,7 +65,9 @@ void alone_with_a_word(const block& b, const stem_counts& stems, std::vector<pro
                 break;
             }
     if (with == 1 && !word.empty())
-        warn(problems, b.lines[1], "the right answer alone has the question's word '" + word + "': it gives itself away");
+        problems.push_back(finding(b, 1, kinds::answer_in_question,
+                                   "the right answer alone has the question's word '" + word +
+                                       "': it gives itself away"));
 }
 
 // "The", "A" or "An" and more words after it.
@@ -67,14 +79,17 @@ std::string article_of(const std::string& answer) {
     return "";
 }
 
-// A wrong answer alone with one is no give-away: it only looks unlike the others.
+// A note of style: the right answer alone starts with an article. Nobody
+// picks "The Netherlands" for its article, but all four alike read better.
 void alone_with_an_article(const block& b, std::vector<problem>& problems) {
     std::string article = article_of(b.lines[1].text);
     if (article.empty()) return;
     for (std::size_t a = 2; a < 5; ++a)
         if (!article_of(b.lines[a].text).empty()) return;
-    warn(problems, b.lines[1],
-         "the right answer alone starts with '" + article + "': it gives itself away (all four with it, or none)");
+    problems.push_back(finding(b, 1, kinds::form,
+                               "the right answer alone starts with '" + article +
+                                   "': all four alike in form read better (all with it, or none)",
+                               true));
 }
 
 // The numbers of a text: "300,000" is 300000, "2.5" is 2.5.
@@ -124,16 +139,18 @@ void kept_rounding(const block& b, std::vector<problem>& problems) {
         for (const auto& [text, value] : numbers_of(b.lines[a].text)) {
             double times = value / step;
             if (times == static_cast<double>(static_cast<long long>(times))) continue;
-            warn(problems, b.lines[a],
-                 "'" + text + "' is not to the nearest " + step_text +
-                     ", as the question asks: a player can rule it out");
+            problems.push_back(finding(b, a, kinds::rounding,
+                                       "'" + text + "' is not to the nearest " + step_text +
+                                           ", as the question asks: a player can rule it out"));
             break;
         }
 }
 
-// A question that names another's right answer, on the same subject: they
-// share a telling word besides the answer's own. (A country named in one
-// question and the answer of another on something else gives nothing away.)
+// A question that names another's right answer and tells the fact that one
+// asks: it has half the other's telling words too, one of them of few questions ("In which year did
+// Apple sell the first iPhone?" for "Which company made the first iPhone?").
+// Sharing a subject word is not enough: "When did Spain join the EU?" tells
+// nothing of "Which country won the 2010 World Cup?".
 void named_elsewhere(const std::vector<const block*>& blocks, const stem_counts& stems,
                      std::vector<problem>& problems) {
     // The right answers by their first word, without an article.
@@ -151,8 +168,7 @@ void named_elsewhere(const std::vector<const block*>& blocks, const stem_counts&
         const block* y = blocks[m];
         std::vector<std::string> text = word_sequence(y->lines[0].text);
         std::unordered_set<std::string> y_stems;
-        for (const std::string& w : text)
-            if (stems.telling(w)) y_stems.insert(stem(w));
+        for (const std::string& w : text) y_stems.insert(stem(w));
         bool told = false;
         int tries = 0;  // answers compared with this question, at most max_tries
         for (std::size_t i = 0; i < text.size() && !told; ++i) {
@@ -164,15 +180,22 @@ void named_elsewhere(const std::vector<const block*>& blocks, const stem_counts&
                 if (x == y || i + words.size() > text.size() ||
                     !std::equal(words.begin(), words.end(), text.begin() + static_cast<std::ptrdiff_t>(i)))
                     continue;
-                std::unordered_set<std::string> own;
-                for (const std::string& w : words) own.insert(stem(w));
-                bool same_subject = false;
-                for (const std::string& w : words_of(x->lines[0].text))
-                    same_subject = same_subject || (stems.telling(w) && !own.count(stem(w)) && y_stems.count(stem(w)));
-                if (!same_subject) continue;
-                warn(problems, y->lines[0],
-                     "the question names " + quoted(x->lines[1].text) + ", the right answer of the question at line " +
-                         std::to_string(x->lines[0].number) + " on the same subject: one gives the other away");
+                std::unordered_set<std::string> fact = told_by(x->lines[0].text, stems);
+                for (const std::string& w : words) fact.erase(stem(w));
+                // Half its words, one of them particular to the two: in at
+                // most three questions of the pack.
+                std::size_t shared = 0;
+                bool particular = false;
+                for (const std::string& w : fact)
+                    if (y_stems.count(w)) {
+                        ++shared;
+                        particular = particular || stems.of(w) <= 3;
+                    }
+                if (fact.empty() || shared * 2 < fact.size() || !particular) continue;
+                problems.push_back(finding(*y, 0, kinds::names_another,
+                                           "the question names " + quoted(x->lines[1].text) +
+                                               " and tells what " + question_named(*x) +
+                                               " asks: one gives the other away"));
                 told = true;
                 break;
             }

@@ -90,6 +90,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
         if (o.per_stage > 0 && playable.size() > static_cast<std::size_t>(o.per_stage)) {
             stage chosen = s;
             chosen.blocks.clear();
+            chosen.whole = playable.size() <= most;
             for (std::size_t i : choose(playable.size(), static_cast<std::size_t>(o.per_stage), o.seed))
                 chosen.blocks.push_back(std::move(playable[i]));
             kept.push_back(std::move(chosen));
@@ -103,6 +104,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
                     part.name = s.name + " " + std::to_string(k + 1);
                     part.title.text = "# " + part.name;
                 }
+                part.whole = false;
                 part.blocks.assign(std::make_move_iterator(playable.begin() + static_cast<std::ptrdiff_t>(at)),
                                    std::make_move_iterator(playable.begin() + static_cast<std::ptrdiff_t>(at + size)));
                 at += size;
@@ -138,7 +140,7 @@ void examine(bool imported, pack& p, const take_options& o, std::vector<problem>
     }
     keep_playable(p, o, problems);
     check_stages(p, problems);
-    check_duplicates(p, problems);
+    check_duplicates(p, problems, false);
     check_give_aways(p, problems);
 }
 

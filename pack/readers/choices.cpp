@@ -136,6 +136,7 @@ void choice_builder::add(const std::string& key, const imported_text& stage_name
     }
     imported_question iq;
     iq.q = q.q;
+    iq.record = q.record;
     int w = 0;
     for (std::size_t i = 0; i < q.answers.size(); ++i) {
         if (q.right[i])

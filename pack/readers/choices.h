@@ -15,6 +15,7 @@ struct choice_question {
     imported_text q;
     std::vector<imported_text> answers;
     std::vector<bool> right;  // one for each answer
+    std::string record = {};  // see block::record
 };
 
 // Adds questions of one right answer and three or more wrong ones to a pack; the

@@ -13,8 +13,11 @@
 // Each row lives with its reader.
 extern const format_info marvolan_format, qse_format, gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
     moodle_xml_format, qti_format, markdown_format, trivia_text_format, labelled_text_format, yaml_format,
-    xml_records_format, moodle_backup_format;
-extern const format_info html_kind, pdf_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
+    xml_records_format, moodle_backup_format, docx_format, odt_format;
+#if MARVOLAN_PDF
+extern const format_info pdf_format;
+#endif
+extern const format_info html_kind, pdf_kind, doc_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
 
@@ -30,7 +33,12 @@ const std::vector<format>& all_formats() {
         &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
         &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
         &markdown_format, &trivia_text_format, &labelled_text_format, &moodle_backup_format, &yaml_format,
-        &html_kind, &xml_records_format, &pdf_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind, &binary_kind};
+        &docx_format, &odt_format,
+#if MARVOLAN_PDF
+        &pdf_format,
+#endif
+        &html_kind, &xml_records_format, &pdf_kind, &doc_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind,
+        &binary_kind};
     return list;
 }
 

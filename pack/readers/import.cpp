@@ -25,6 +25,7 @@ void pack_builder::add(const std::string& key, const imported_text& name, const 
                        std::vector<problem>& problems) {
     std::vector<problem> found;
     block b;
+    b.record = q.record;
     b.lines.reserve(5);
     b.lines.push_back(line_of(q.q, "the question", found));
     b.lines.push_back(line_of(q.correct, "the correct answer", found));

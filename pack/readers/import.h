@@ -27,6 +27,7 @@ struct imported_question {
     // Wrong answers past the third: the pack keeps three of all of them (see
     // keep_playable).
     std::vector<imported_text> more_wrong;
+    std::string record = {};  // see block::record
 };
 
 // Gathers questions into stages in order of their first appearance.

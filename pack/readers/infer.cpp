@@ -104,14 +104,19 @@ int flag_of(const value* v) {
     return yes.count(s) ? 1 : no.count(s) ? 0 : -1;
 }
 
-// How much a record's text reads as a question.
+// How much a record's text reads as a question: a question mark at its end
+// (or an opening one) above all, then words; length a little.
 double question_likeness(std::string_view s) {
     s = trimmed(s);
     if (s.empty()) return 0;
-    double score = std::min<double>(static_cast<double>(s.size()), 200) / 50;
-    if (s.back() == '?' || s.find("?") != std::string_view::npos || s.substr(0, 2) == "\xc2\xbf") score += 4;
+    auto ends = [&](std::string_view mark) { return s.size() >= mark.size() && s.substr(s.size() - mark.size()) == mark; };
+    double score = std::min<double>(static_cast<double>(s.size()), 120) / 60;
+    if (ends("?") || ends("\xef\xbc\x9f") || ends("\xd8\x9f") || s.substr(0, 2) == "\xc2\xbf")
+        score += 4;
+    else if (s.find('?') != std::string_view::npos)
+        score += 1;
     if (std::count(s.begin(), s.end(), ' ') >= 2) score += 1;
-    if (s.size() < 3 || s.find('\n') == std::string_view::npos) score += 0.5;
+    if (s.find('\n') == std::string_view::npos) score += 0.5;
     return score;
 }
 
@@ -121,6 +126,7 @@ struct record {
     const value* v;
     std::string stage;  // the group above it, or ""
     const value* stage_at;
+    std::string at;  // "questions[17]": the record's place, for the findings
 };
 
 struct record_set {
@@ -153,10 +159,11 @@ const value* own_title(const value& o) {
 }
 
 void gather(const value& v, const std::string& where, int depth, const std::string& stage, const value* stage_at,
-            std::map<std::string, record_set>& sets) {
+            std::map<std::string, record_set>& sets, const std::string& at = "") {
     if (depth > tree_depth) return;
     if (v.kind == value::array) {
-        for (const value& item : v.items) gather(item, where + "[*]", depth + 1, stage, stage_at, sets);
+        for (std::size_t i = 0; i < v.items.size(); ++i)
+            gather(v.items[i], where + "[*]", depth + 1, stage, stage_at, sets, at + "[" + std::to_string(i) + "]");
         return;
     }
     if (v.kind != value::object) return;
@@ -165,7 +172,7 @@ void gather(const value& v, const std::string& where, int depth, const std::stri
         s.where = where;
         s.depth = depth;
     }
-    s.records.push_back({&v, stage, stage_at});
+    s.records.push_back({&v, stage, stage_at, at});
     // An object of containers only is a map of groups: its keys are data.
     bool groups = !v.members.empty() &&
                   std::all_of(v.members.begin(), v.members.end(), [](const json::member& m) { return container(m.second); });
@@ -188,9 +195,9 @@ void gather(const value& v, const std::string& where, int depth, const std::stri
                          std::all_of(m.second.members.begin(), m.second.members.end(),
                                      [](const json::member& c) { return container(c.second); });
         if (groups && (many || title_like(m.first)) && of_groups)
-            gather(m.second, next, depth + 1, m.first, &m.second, sets);
+            gather(m.second, next, depth + 1, m.first, &m.second, sets, (at.empty() ? "" : at + ".") + m.first);
         else
-            gather(m.second, next, depth + 1, here, here_at, sets);
+            gather(m.second, next, depth + 1, here, here_at, sets, (at.empty() ? "" : at + ".") + m.first);
     }
 }
 
@@ -1001,6 +1008,7 @@ void read_tree(const value& root, std::string_view kind, const import_options& o
             continue;
         }
         choice_question& cq = o.q;
+        cq.record = r.at;
         cq.q.text = std::string(without_number(plain(cq.q.text, cq.q.line, cq.q.column, problems)));
         for (imported_text& t : cq.answers) t.text = plain(t.text, t.line, t.column, problems);
         imported_text stage_name{"", v.line, v.column};

@@ -487,7 +487,7 @@ analysis analyse(const std::vector<marked_line>& lines) {
                     if (digit(t[c]) && number == 0) number = std::atoi(std::string(t.substr(c)).c_str());
                 t = trimmed(t.substr(length));
                 std::string shown;
-                for (char c : trimmed(text.substr(0, length)))
+                for (char c : trimmed(std::string_view(text).substr(0, length)))
                     if (!digit(c)) shown += c;
                     else if (shown.empty() || shown.back() != 'N') shown += 'N';
                 a.prefix = "'" + shown + "'";

@@ -9,6 +9,7 @@
 #include "pack/readers/formats.h"
 #include "pack/readers/xml_tree.h"
 #include "pack/text/html_text.h"
+#include "pack/text/words.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ void read_moodle_xml(std::string_view bytes, const import_options& o, pack& out,
     xmlNode* root = xmlDocGetRootElement(doc.get());
     std::string key;
     imported_text stage{"", 0, 0};
+    int nth = 0;
     for (xmlNode* q : children(root, "question")) {
+        ++nth;
         std::string type = attribute(q, "type");
         int line = line_of(q);
         if (type == "category") {
@@ -85,6 +88,7 @@ void read_moodle_xml(std::string_view bytes, const import_options& o, pack& out,
             continue;
         }
         choice_question cq;
+        cq.record = "the " + ordinal(nth) + " <question>";
         cq.q = text_of(child(q, "questiontext"), problems);
         if (cq.q.line == 0) cq.q.line = line;
         std::string partial;

@@ -274,9 +274,10 @@ pack import_opentdb(std::string_view bytes, const import_options& options, std::
         encoding = detect_encoding(fields);
     }
     std::vector<pending> questions;
-    for (const json::value& r : results->items) {
+    for (std::size_t i = 0; i < results->items.size(); ++i) {
         pending p;
-        if (question_of(r, encoding, options.stages, p, problems)) questions.push_back(std::move(p));
+        p.q.record = (results == &root ? "[" : "results[") + std::to_string(i) + "]";
+        if (question_of(results->items[i], encoding, options.stages, p, problems)) questions.push_back(std::move(p));
     }
     if (options.stages != "category") {
         // Easy, medium and hard come first, in that order; any other difficulty after them.

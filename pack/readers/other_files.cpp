@@ -40,6 +40,11 @@ int html(std::string_view b) {
 
 int pdf(std::string_view b) { return starts_with(b, "%PDF-") ? certain : 0; }
 int xls(std::string_view b) { return starts_with(b, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ? certain : 0; }
+// An Office 97-2003 file whose directory names a WordDocument stream.
+int doc(std::string_view b) {
+    static const std::string stream("W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t", 23);
+    return xls(b) && b.find(stream) != std::string_view::npos ? certain : 0;
+}
 int word(std::string_view b) { return zip_holds(b, "word/") || zip_holds(b, "ppt/") ? certain : 0; }
 int open_document(std::string_view b) { return zip_holds(b, "application/vnd.oasis.opendocument") ? certain : 0; }
 int zip(std::string_view b) { return is_zip(b) ? 95 : 0; }
@@ -65,13 +70,17 @@ int binary(std::string_view b) {
 
 extern const format_info html_kind{"", "HTML", {".html", ".htm"}, html, nullptr, nullptr,
                                    "save the quiz from the program that made it as GIFT, Moodle XML, CSV or Aiken"};
+// Where PDF is not read (the page): the tool on a computer reads it.
 extern const format_info pdf_kind{"", "a PDF document", {".pdf"}, pdf, nullptr, nullptr,
-                                  "copy its questions into a text file in Aiken or our source format"};
+                                  "PDF is read by the marvolan-pack program on a computer, not here; or save the "
+                                  "document it came from as a Word document (.docx)"};
+extern const format_info doc_kind{"", "a Word 97-2003 document (.doc)", {".doc"}, doc, nullptr, nullptr,
+                                  "save it as a Word document (.docx) or as OpenDocument text (.odt), which are read"};
 extern const format_info xls_kind{"", "an Excel 97-2003 workbook (.xls)", {".xls"}, xls, nullptr, nullptr,
                                   "save it as an Excel workbook (.xlsx) or as CSV"};
-extern const format_info word_kind{"", "a Word or PowerPoint document", {".docx", ".pptx"}, word, nullptr, nullptr,
+extern const format_info word_kind{"", "a PowerPoint presentation", {".pptx"}, word, nullptr, nullptr,
                                    "copy its questions into a text file in Aiken or our source format"};
-extern const format_info open_document_kind{"", "an OpenDocument file", {".ods", ".odt"}, open_document, nullptr,
+extern const format_info open_document_kind{"", "an OpenDocument spreadsheet", {".ods"}, open_document, nullptr,
                                             nullptr, "save a spreadsheet as an Excel workbook (.xlsx) or as CSV"};
 extern const format_info zip_kind{"", "a ZIP archive", {".zip"}, zip, nullptr, nullptr,
                                   "unpack it and read the question file inside"};

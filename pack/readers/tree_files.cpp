@@ -257,7 +257,8 @@ int looks_like_yaml(std::string_view b) {
             }))
             return 0;
     }
-    return lines >= 2 && (item || nested) ? 45 : 0;
+    // Mappings of one level are labelled text as much as YAML: a name's guess only.
+    return lines >= 2 && (item || nested) ? 45 : lines >= 2 ? 10 : 0;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // Excel workbooks (.xlsx), as quiz services give out their templates: a ZIP
 // archive (read with minizip from memory) of XML parts (read with libxml2).
 // The first sheet, or the one --sheet names, is read as rows of a sheet.
-#include <minizip/unzip.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,98 +14,9 @@
 #include "pack/readers/formats.h"
 #include "pack/readers/sheet.h"
 #include "pack/readers/xml_tree.h"
+#include "pack/readers/zip_archive.h"
 
 namespace {
-
-// minizip reads the archive from the bytes in memory.
-struct memory_file {
-    std::string_view bytes;
-    std::size_t at = 0;
-};
-
-voidpf ZCALLBACK open_memory(voidpf opaque, const char*, int) { return opaque; }
-
-uLong ZCALLBACK read_memory(voidpf, voidpf stream, void* buf, uLong size) {
-    auto* m = static_cast<memory_file*>(stream);
-    std::size_t n = std::min<std::size_t>(size, m->bytes.size() - m->at);
-    std::memcpy(buf, m->bytes.data() + m->at, n);
-    m->at += n;
-    return static_cast<uLong>(n);
-}
-
-uLong ZCALLBACK write_memory(voidpf, voidpf, const void*, uLong) { return 0; }
-
-long ZCALLBACK tell_memory(voidpf, voidpf stream) { return static_cast<long>(static_cast<memory_file*>(stream)->at); }
-
-long ZCALLBACK seek_memory(voidpf, voidpf stream, uLong offset, int origin) {
-    auto* m = static_cast<memory_file*>(stream);
-    std::size_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? m->at : m->bytes.size();
-    if (base + offset > m->bytes.size()) return -1;
-    m->at = base + offset;
-    return 0;
-}
-
-int ZCALLBACK close_memory(voidpf, voidpf) { return 0; }
-int ZCALLBACK error_memory(voidpf, voidpf) { return 0; }
-
-class archive {
-public:
-    explicit archive(std::string_view bytes) : file{bytes} {
-        zlib_filefunc_def f{};
-        f.zopen_file = open_memory;
-        f.zread_file = read_memory;
-        f.zwrite_file = write_memory;
-        f.ztell_file = tell_memory;
-        f.zseek_file = seek_memory;
-        f.zclose_file = close_memory;
-        f.zerror_file = error_memory;
-        f.opaque = &file;
-        zip = unzOpen2("workbook", &f);
-    }
-    ~archive() {
-        if (zip) unzClose(zip);
-    }
-    archive(const archive&) = delete;
-    archive& operator=(const archive&) = delete;
-
-    bool open() const { return zip != nullptr; }
-
-    enum result { read_whole, missing, too_large_part };
-
-    // A member's bytes, within what all of them together may be unpacked.
-    result read(const std::string& name, std::string& out) {
-        out.clear();
-        if (unzLocateFile(zip, name.c_str(), 0) != UNZ_OK) return missing;
-        unz_file_info info{};
-        unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
-        claimed = info.uncompressed_size;
-        if (unzOpenCurrentFile(zip) != UNZ_OK) return missing;
-        const std::size_t room = largest_file - unpacked;
-        char buf[65536];
-        int n;
-        while ((n = unzReadCurrentFile(zip, buf, sizeof buf)) > 0) {
-            if (out.size() + static_cast<std::size_t>(n) > room) {
-                unzCloseCurrentFile(zip);
-                claimed = std::max<std::size_t>(claimed, out.size() + static_cast<std::size_t>(n));
-                out.clear();
-                out.shrink_to_fit();
-                return too_large_part;
-            }
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-        bool ok = unzCloseCurrentFile(zip) == UNZ_OK && n == 0;
-        if (!ok) return missing;
-        unpacked += out.size();
-        return read_whole;
-    }
-
-    std::size_t unpacked = 0;  // by the parts read so far
-    std::size_t claimed = 0;   // by the last part's header
-
-private:
-    memory_file file;
-    unzFile zip = nullptr;
-};
 
 // "C12": column 2 (from 0) and row 12.
 bool cell_place(const std::string& ref, std::size_t& column, std::uint32_t& row) {
@@ -369,6 +278,8 @@ void read_xlsx(std::string_view bytes, const import_options& o, pack& out, std::
     std::vector<problem> found;
     std::string inferred;
     out = import_rows(rows, o.name, found, &o, &inferred);
+    for (stage& st : out.stages)
+        for (block& b : st.blocks) b.record = "row " + std::to_string(b.lines.front().number);
     bool none = out.stages.empty();
     for (problem& p : found) {
         if (none && !p.warning) p.text = kind + p.text;

@@ -14,13 +14,13 @@ std::string quoted_start(const std::string& s, std::size_t shown);
 // A text shown in a message, cut to 30 characters.
 std::string quoted(const std::string& s);
 
-// The words of a text as a player reads them: letters and digits (and bytes
-// past ASCII, letters of other alphabets), lower case, in order.
+// The words of a text as a player reads them: letters and digits (of any
+// alphabet; signs such as '«', '„' or '¿' part them), lower case, in order.
 std::vector<std::string> word_sequence(const std::string& s);
 // The same, each once, sorted.
 std::vector<std::string> words_of(const std::string& s);
 
-// A word by its first five letters, a plural 's' aside, so that "heart" and
+// A word by its first five letters (characters, not bytes), a plural 's' aside, so that "heart" and
 // "hearts", "dart" and "darts", "capital" and "capitals" are one.
 std::string stem(const std::string& w);
 
@@ -31,3 +31,16 @@ bool says_little(int with_it, std::size_t questions);
 
 // An answer of numbers only: "1945", "Four", "One hundred and two".
 bool is_number(const std::string& answer);
+
+// "1st", "2nd", "3rd", "18th".
+std::string ordinal(int n);
+
+// A word that asks which one of a kind, in the languages packs are written
+// in: "which", "what", "quel", "welche", "qué", "quale" ... The word after
+// it names the kind ("which city"), and an answer that has it ("New York
+// City") gives nothing away by it.
+bool asks_which(const std::string& w);
+
+// A word that asks a question: "who", "when", "wer", "quién", "chi" ... and
+// every word asks_which knows. It tells nothing of what is asked.
+bool question_word(const std::string& w);

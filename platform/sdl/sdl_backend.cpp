@@ -98,16 +98,22 @@ std::int64_t backend::now_us() const {
 bool backend::open_window() {
     if (!open_video(screen)) return false;
     mickeys = mickey_counter{};
-    if (open_audio(sound) && frequency) set_tone(sound, ticks(), now_us(), frequency);
     // Nothing is shown yet: the first present is the game's first picture.
-    pads_started = false;
+    opened = false;
     return true;
 }
 
-// Finding the gamepads takes a while: not before the first picture is out.
-void backend::start_pads() {
-    if (pads_started) return;
-    pads_started = true;
+// Opening the sound card and finding the gamepads take a while: not before
+// the first picture is out, unless the game sounds before it.
+void backend::start_sound() {
+    if (open_audio(sound) && frequency) set_tone(sound, ticks(), now_us(), frequency);
+}
+
+void backend::finish_opening() {
+    if (opened) return;
+    opened = true;
+    sdl::finish_opening(screen);
+    start_sound();
     quiet_stderr quiet;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // without one the keyboard is enough
 }
@@ -158,8 +164,8 @@ void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
             show(now);
             continue;
         }
-        if (screen.window && !pads_started) {
-            start_pads();
+        if (screen.window && !opened) {
+            finish_opening();
             continue;
         }
         // A frame held back by the refresh limit sets an earlier alarm.
@@ -339,6 +345,7 @@ void backend::motion(int xrel, int yrel) {
 void backend::speaker(int hz) {
     if (hz == frequency) return;
     frequency = hz;
+    if (screen.window && !opened && hz) start_sound();
     std::int64_t now = now_us();
     set_tone(sound, tick_at(now), now, hz);
 }

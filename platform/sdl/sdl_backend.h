@@ -74,12 +74,14 @@ private:
     bool pad_event(const SDL_Event& e);  // true for input
     bool pad_arrow_changed();            // pushes a new arrow; true when it did
     void push_key(int sym);
-    void start_pads();                   // opens the gamepad subsystem once
+    // Once the first picture is out: the sound card, the cursor, the gamepads.
+    void finish_opening();
+    void start_sound();
 
     std::chrono::steady_clock::time_point start;
     std::int64_t last_drain_us = -1000000;
     bool x_touched = true;  // the display was spoken to since the last drain
-    bool pads_started = false;
+    bool opened = false;  // finish_opening() ran for this window
 };
 
 }  // namespace sdl

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/display.h"
@@ -145,10 +147,14 @@ bool drawn_by_cpu(SDL_Renderer* r) {
 
 // Whether a GL renderer could be drawn by a graphics card at all. Loading
 // the GL driver only to find it drawn by the CPU costs tens of megabytes and
-// a good part of start-up, so on X the server is asked first: without DRI (or
-// NVIDIA's own GLX) its GL is software, as under Xvfb or over ssh.
+// a good part of start-up, so on X the machine and then the server are asked
+// first: without a graphics device here, or without DRI (or NVIDIA's own GLX)
+// on the server, GL is software, as under Xvfb or over ssh.
 bool gl_may_be_hardware() {
     if (!on_x() || !xlib()) return true;
+    std::error_code ignored;
+    if (!std::filesystem::exists("/dev/dri", ignored) && !std::filesystem::exists("/dev/nvidiactl", ignored))
+        return false;
     using display_t = struct _XDisplay;
     auto open = reinterpret_cast<display_t* (*)(const char*)>(os::library_symbol(xlib(), "XOpenDisplay"));
     auto query = reinterpret_cast<int (*)(display_t*, const char*, int*, int*, int*)>(os::library_symbol(xlib(), "XQueryExtension"));
@@ -248,6 +254,17 @@ void area_to_draw(video& v, bool all, int top, int bottom, int& first, int& last
     rows_touched(v.cols, left, right, x0, x1);
 }
 
+// Black around the frame's area: the frame itself covers the rest.
+void fill_around(SDL_Surface* surf, const placement& a) {
+    const Uint32 black = SDL_MapRGB(surf->format, 0, 0, 0);
+    const SDL_Rect bands[] = {{0, 0, surf->w, a.y},
+                              {0, a.y + a.h, surf->w, surf->h - a.y - a.h},
+                              {0, a.y, a.x, a.h},
+                              {a.x + a.w, a.y, surf->w - a.x - a.w, a.h}};
+    for (const SDL_Rect& r : bands)
+        if (r.w > 0 && r.h > 0) SDL_FillRect(surf, &r, black);
+}
+
 // `drawn_us` (for the stats) is when the rows are in the surface, before it is shown.
 void present_on_surface(video& v, std::int64_t& drawn_us) {
     SDL_Surface* surf = SDL_GetWindowSurface(v.window);
@@ -259,7 +276,7 @@ void present_on_surface(video& v, std::int64_t& drawn_us) {
     int first = 0, last = -1, x0 = 0, x1 = -1;
     area_to_draw(v, all, top, bottom, first, last, x0, x1);
     if (SDL_MUSTLOCK(surf)) SDL_LockSurface(surf);
-    if (all) SDL_FillRect(surf, nullptr, SDL_MapRGB(surf->format, 0, 0, 0));
+    if (all) fill_around(surf, v.area);
     std::uint32_t lut[16];
     colour_lut(surf->format, lut);
     auto* origin = static_cast<Uint8*>(surf->pixels) + static_cast<std::ptrdiff_t>(v.area.y) * surf->pitch + v.area.x * 4;
@@ -342,6 +359,9 @@ bool open_video(video& v) {
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     v.failure.clear();
+    // Without a session bus SDL would run dbus-launch, which may start one
+    // that outlives the game.
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         v.failure = SDL_GetError();
         return false;
@@ -366,6 +386,11 @@ bool open_video(video& v) {
     }
     if (v.window) v.renderer = make_renderer(v.window, try_gl);
     v.on_surface = v.window && !v.renderer && SDL_GetWindowSurface(v.window);
+    if (v.on_surface) {
+        // The first picture fills it whole: its pages now, in one go.
+        SDL_Surface* surf = SDL_GetWindowSurface(v.window);
+        os::populate(surf->pixels, static_cast<std::size_t>(surf->pitch) * static_cast<std::size_t>(surf->h));
+    }
     if (!v.renderer && !v.on_surface) {
         std::string why = SDL_GetError();
         close_video(v);
@@ -383,7 +408,6 @@ bool open_video(video& v) {
     }
     v.x_fd = x_connection(v.window);
     v.x_display = x_display_of(v.window);
-    SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
     SDL_StartTextInput();
     update_refresh(v);
     v.stale = true;
@@ -391,6 +415,10 @@ bool open_video(video& v) {
     v.presents = 0;
     v.opened_generation = display::generation;
     return true;
+}
+
+void finish_opening(video& v) {
+    if (v.window) SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
 }
 
 void on_display_lost(void (*handler)(const char*)) { display_lost = handler; }

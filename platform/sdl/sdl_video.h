@@ -58,6 +58,8 @@ bool x_events_waiting(const video& v);
 // had: SDL fails, or it fell back to a display-less driver that the user did
 // not ask for.
 bool open_video(video& v);
+// What the window needs only once it shows the first picture.
+void finish_opening(video& v);
 // Called when the connection to the display is gone for good; must not return.
 // The window's resources are then abandoned, never freed through the display.
 void on_display_lost(void (*handler)(const char* why));

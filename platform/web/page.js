@@ -600,7 +600,13 @@ Module.marvolan = (function () {
     end();
   };
 
+  // A finished game's recording, for web/recordings.js to keep, save or post.
+  function recording(text) {
+    if (window.marvolan_recordings) window.marvolan_recordings.add(text);
+  }
+
   return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view, text: text,
+           recording: recording,
            storage_get: storage_get, storage_set: storage_set, take_storage_change: take_storage_change,
            storage_lock: storage_lock, storage_unlock: storage_unlock };
 })();

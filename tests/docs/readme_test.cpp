@@ -142,6 +142,25 @@ TEST(readme, the_pack_tool_commands_run_as_written_and_write_what_they_name) {
                   .code,
               0);
     ASSERT_TRUE(write_template((here / "quiz.xlsx").string()));
+    // A Word document and a PDF, the right choices in bold.
+    const std::string questions =
+        "qs = [('Which planet is red?', ['Venus', 'Mars', 'Earth', 'Moon'], 1),\n"
+        "      ('What is frozen water?', ['Ice', 'Steam', 'Salt', 'Sand'], 0)]\n";
+    std::ofstream(here / "documents.py")
+        << "import docx\nfrom reportlab.pdfgen import canvas\n" << questions
+        << "d = docx.Document()\nc = canvas.Canvas('exam.pdf')\ny = 800\n"
+           "for n, (q, cs, right) in enumerate(qs):\n"
+           "    d.add_paragraph('%d. %s' % (n + 1, q))\n"
+           "    c.setFont('Helvetica', 11)\n"
+           "    c.drawString(50, y, '%d. %s' % (n + 1, q))\n"
+           "    for k, ch in enumerate(cs):\n"
+           "        d.add_paragraph().add_run('%s) %s' % ('abcd'[k], ch)).bold = k == right\n"
+           "        c.setFont('Helvetica-Bold' if k == right else 'Helvetica', 11)\n"
+           "        c.drawString(65, y - 16 - 14 * k, '%s) %s' % ('abcd'[k], ch))\n"
+           "    y -= 100\n"
+           "d.save('quiz.docx')\nc.showPage()\nc.save()\n";
+    run_result made = run("cd " + here.string() + " && /usr/bin/python3 documents.py");
+    ASSERT_EQ(made.code, 0) << made.err;
 
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
@@ -212,6 +231,34 @@ TEST(readme, a_pack_in_a_minute_checks_and_plays_as_written) {
     fs::remove_all(here);
 }
 
+// The example of "What check tells": its pack, its commands and what the
+// first tells, as the page shows them.
+TEST(readme, what_check_tells_is_told_as_shown) {
+    const std::string heading = "## What check tells";
+    const std::string page = slurp((source / "docs/authoring.md").string());
+    const std::vector<std::string> commands = page_commands("docs/authoring.md", heading);
+    ASSERT_EQ(commands.size(), 2u);
+    fs::path here = checkout_copy("readme_check");
+    std::ofstream(here / "quiz.txt") << block_of(page, heading, "txt");
+    std::string shown;  // the page's lines of what check tells
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("quiz.txt:", 0) == 0) shown += line + "\n";
+    run_result all = run("cd " + here.string() + " && " + commands[0]);
+    EXPECT_EQ(all.code, 0) << all.err;
+    EXPECT_EQ(all.out, shown);
+    run_result report = run("cd " + here.string() + " && " + commands[1]);
+    EXPECT_EQ(report.code, 0) << report.err;
+    std::istringstream lines(slurp((here / "findings.jsonl").string()));
+    int n = 0;
+    for (std::string line; std::getline(lines, line); ++n)
+        for (const char* field : {"\"file\":\"quiz.txt\"", "\"line\":", "\"column\":", "\"record\":", "\"kind\":",
+                                  "\"severity\":", "\"message\":", "\"question\":"})
+            EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
+    EXPECT_EQ(n, 2);
+    fs::remove_all(here);
+}
+
 // The ```sh commands of a page, each with the section it is under; a comment
 // after a command is not part of it.
 struct shown_command {
@@ -222,11 +269,12 @@ std::vector<shown_command> shown_commands(const std::string& page) {
     std::istringstream in(page);
     std::vector<shown_command> out;
     std::string section;
-    bool in_block = false;
+    bool in_block = false, in_fence = false;  // a ```sh block; any block, whose '#' lines are no headings
     for (std::string line; std::getline(in, line);) {
-        if (!in_block && line.rfind("#", 0) == 0) section = line;
+        if (!in_fence && line.rfind("#", 0) == 0) section = line;
         if (line.rfind("```", 0) == 0) {
-            in_block = !in_block && line == "```sh";
+            in_fence = !in_fence;
+            in_block = in_fence && line == "```sh";
             continue;
         }
         if (!in_block) continue;
@@ -244,6 +292,7 @@ TEST(readme, every_command_a_page_shows_is_run_by_a_test) {
         {"HACKING.md", "## The headless runner"},
         {"docs/authoring.md", "## Packs from other quiz tools"},
         {"docs/authoring.md", "## A pack in a minute"},
+        {"docs/authoring.md", "## What check tells"},
     };
     // The sections whose commands a script runs: as written there, or read
     // from the page.
@@ -256,6 +305,7 @@ TEST(readme, every_command_a_page_shows_is_run_by_a_test) {
         {"docs/packaging.md", "## Windows", "packaging/windows/check-windows", false},
         {"docs/packaging.md", "## The web build", "web/test/run.sh", false},
         {"docs/authoring.md", "## Packs in the browser", "web/test/packs.test.mjs", true},
+        {"README.md", "## A class table", "tests/server/server_test.cpp", true},
     };
     std::vector<std::string> pages = {"README.md"};
     for (const auto& e : fs::directory_iterator(source / "docs"))
@@ -415,8 +465,9 @@ TEST(readme, every_format_has_an_example_on_the_authoring_page_that_reads_as_it)
         shown.insert(m[1]);
     }
     for (format f : all_formats()) {
-        // A workbook's example is the CSV it reads as.
-        if (!f->read || f->ours || f->name == "xlsx") continue;
+        // A workbook's example is the CSV it reads as; a Word, OpenDocument or PDF document's the labelled text.
+        if (!f->read || f->ours || f->name == "xlsx" || f->name == "docx" || f->name == "odt" || f->name == "pdf")
+            continue;
         EXPECT_EQ(shown.count(std::string(f->title)), 1u) << "no example of " << f->title;
     }
     fs::remove_all(dir);

@@ -166,10 +166,13 @@ TEST(authors_files, a_file_that_is_no_pack_is_one_error_naming_what_it_is) {
         const char* looks;
     } cases[] = {
         {"page.txt", "<!DOCTYPE html>\n<html><body><p>Quiz</p>{=a ~b}\n</body></html>\n", "HTML"},
-        {"quiz.gift", "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", "a PDF document"},
+        {"quiz.gift",
+         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(100, '\0') +
+             std::string("W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0", 24),
+         "a Word 97-2003 document (.doc)"},
         {"quiz.csv", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
          "an Excel 97-2003 workbook (.xls)"},
-        {"quiz.txt", std::string("PK\x03\x04\x14\0\0\0word/document.xml", 26), "a Word or PowerPoint document"},
+        {"quiz.txt", std::string("PK\x03\x04\x14\0\0\0ppt/presentation.xml", 28), "a PowerPoint presentation"},
         {"quiz.aiken", std::string("PK\x03\x04\x14\0\0\0notes.bin", 17), "a ZIP archive"},
         {"quiz.json", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) + std::string(200, '\x01'), "binary data"},
     };
@@ -206,7 +209,7 @@ TEST(authors_files, no_file_gives_more_than_a_screenful_of_one_kind) {
     EXPECT_EQ(r.code, 0) << r.out;
     std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 22u) << r.out;
-    EXPECT_EQ(lines[20], file + ":101: warning: 25 more warnings of this kind from here on, not shown: question "
+    EXPECT_EQ(lines[20], file + ":101: warning: 25 more warnings of this kind from here on, not shown (--all shows them): question "
                                 "skipped: 2 choices, 1 right: the game asks one right and three or more wrong answers");
     // The summary counts them all.
     EXPECT_NE(lines[21].find("1 questions: 0 errors, 45 warnings; 45 skipped: 45 not four answers"),

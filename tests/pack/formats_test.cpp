@@ -61,15 +61,15 @@ TEST(formats, imports_each_format_to_our_source) {
           "8 skipped: 6 other question types, 2 not four answers"}},
         {"sample.aiken",
          "sample_aiken.txt",
-         {"8: warning", "17: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
+         {"8: warning", "23: warning", "29: warning", "37: warning", "49: warning"},
          {"3 choices", "4 wrong answers: took three, left out 'Mercury' (--seed chooses others)", "no ANSWER line",
           "names no choice A to D"}},
         {"sample.json",
          "sample_opentdb.txt",
          {"12:5: warning", "36:5: warning", "60:5: warning", "74:57: warning"},
          {"a true/false question", "2 incorrect answers", "&unknown;"}},
-        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning", "10:50: warning"},
-         {"column 'notes' not read", "line break", "the right answer alone has the question's word 'caf"}},
+        // "Which café" asks for a café: "Café de Flore" tells nothing by its word.
+        {"sample.csv", "sample_csv.txt", {"1: warning", "6:1: warning"}, {"column 'notes' not read", "line break"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -318,6 +318,22 @@ TEST(formats, hostile_files_get_a_clear_and_safe_answer) {
         {"a title never closed", "title.gift", "::T Q {=a ~b ~c ~d}\n", "title is not closed"},
         {"answers only", "answers.aiken", "ANSWER: A\n", "no question"},
         {"binary", "binary.gift", std::string("\x00\xff{\x80}\x01", 6), ": error: looks like binary data"},
+        {"YAML aliases of aliases", "bomb.yaml",
+         [] {
+             std::string s = "a: &a [x, x, x, x, x, x, x, x, x]\n";
+             for (char c = 'b'; c < 'l'; ++c) {
+                 std::string last(1, static_cast<char>(c - 1));
+                 s += std::string(1, c) + ": &" + c + " [*" + last + ", *" + last + ", *" + last + ", *" + last + ", *" +
+                      last + ", *" + last + ", *" + last + ", *" + last + ", *" + last + "]\n";
+             }
+             return s;
+         }(),
+         "the YAML's aliases or nesting make it larger than its file"},
+        {"YAML lists in lists", "deep.yaml", [] {
+             std::string s;
+             for (int i = 0; i < 5000; ++i) s += "- ";
+             return s + "x\n";
+         }(), "YAML nested deeper than 64 levels"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

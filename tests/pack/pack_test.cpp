@@ -476,27 +476,27 @@ TEST(pack, warns_of_questions_that_give_each_other_away) {
                                "Which planet is closest to the sun??\nMercury\nVenus\nMars\nJupiter\n\n"  // 66
                                "What is the capital of France?\nParis\nLyon\nNice\nLille\n\n"  // 72
                                "What is the capital of Spain?\nMadrid\nSeville\nBilbao\nValencia\n");  // 78
-    run_result r = run(tool() + " check " + file);
+    // The same question again is a warning; answers offered again in a stage
+    // are notes, and none between questions of the same four choices (the
+    // Inca and the Aztecs), nor between questions that only share answers
+    // (the chambers of a heart and of a cow's stomach).
+    run_result r = run(tool() + " check --notes " + file);
     EXPECT_EQ(r.code, 0) << "warnings only";
     EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{
-                                         "12: warning",  // offers the right answer of line 3
-                                         "22: warning",  // answered as line 15, in the same stage
-                                         "49: warning",  // offers the right answer of line 59
-                                         "53: warning",  // the heart's chambers again, with three of its answers
-                                         "59: warning",  // Machu Picchu's options
-                                         "62: warning",  // ... and its right answer
+                                         "12: note",     // offers the right answer of line 3
+                                         "22: note",     // answered as line 15, in the same stage
                                          "65: warning",  // line 15 again, in another stage
                                      }))
         << r.out;
-    EXPECT_NE(r.out.find(file + ":12: warning: the answer 'Love' is also the right answer of the question at line 3 "
-                                "in this stage: one gives the other away"),
+    EXPECT_NE(r.out.find(file + ":12: note: the answer 'Love' is also the right answer of the question at line 3 "
+                                "(\"In tennis, what is a score of zero...\") in this stage"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(file + ":53: warning: the question nearly copies the one at line 41"), std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find(file + ":65: warning: the question nearly copies the one at line 15"),
+    EXPECT_NE(r.out.find(file + ":65: warning: the question nearly copies the question at line 15 (\"Which planet "
+                                "is closest to the Sun?\"): the same question asked twice"),
               std::string::npos)
         << r.out;
+    EXPECT_EQ(reported(run(tool() + " check " + file).out, file), std::vector<std::string>{"65: warning"});
 }
 
 // Near copies are told by the words the questions share whatever the
@@ -505,8 +505,8 @@ TEST(pack, near_copies_in_any_language) {
     std::string file = fixture("other_languages.txt");
     run_result r = run(tool() + " check " + file);
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{"83: warning", "84: warning"})) << r.out;
-    EXPECT_NE(r.out.find(file + ":83: warning: the question nearly copies the one at line 65 (much the same words)"),
+    EXPECT_EQ(reported(r.out, file), (std::vector<std::string>{"83: warning"})) << r.out;
+    EXPECT_NE(r.out.find(file + ":83: warning: the question nearly copies the question at line 65"),
               std::string::npos)
         << r.out;
 }

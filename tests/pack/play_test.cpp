@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "pack/pack_tool.h"
@@ -46,6 +48,26 @@ TEST(play, hands_the_runner_options_on) {
     EXPECT_EQ(r.code, 124) << "stopped by --max-ticks: " << r.err;
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_FALSE(slurp(log).empty());
+}
+
+// A package's program directory is the system's: even root plays in the
+// temporary folder, and nothing is made beside the game.
+TEST(play, plays_in_the_temporary_folder_when_the_game_is_a_packages) {
+    fs::path package = temp("package"), lib = package / "lib", tmp = temp("package_tmp");
+    fs::create_directories(lib / "marvolan");
+    fs::create_directories(tmp);
+    for (const auto& e : fs::directory_iterator(game_dir()))
+        if (e.is_regular_file()) fs::copy_file(e.path(), lib / "marvolan" / e.path().filename());
+    std::ofstream(lib / "marvolan" / "installed") << "";
+    std::string pack = written("one.aiken", one_question);
+    std::string script = written("play.script", "100 close\n");
+    run_result r = run("TMPDIR=" + tmp.string() + " " + (lib / "marvolan" / "marvolan-pack").string() + " play " +
+                       pack + " --headless --script " + script);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("in " + tmp.string() + "/marvolan-play-"), std::string::npos) << r.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(lib), fs::directory_iterator()), 1) << "made beside the game";
+    fs::remove_all(package);
+    fs::remove_all(tmp);
 }
 
 // As an ordinary user, with /tmp read-only (in a mount namespace of its own):

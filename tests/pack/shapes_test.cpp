@@ -209,6 +209,7 @@ TEST(shapes, moodle_course_backup_archive_and_its_questions_xml) {
     run_result cut = run(tool() + " check " + written("cut.mbz", bytes.substr(0, bytes.size() / 2)));
     EXPECT_EQ(cut.code, 1);
     EXPECT_EQ(lines_of(cut.out).size(), 2u) << cut.out;
+    EXPECT_NE(cut.out.find("error: a damaged gzip'd archive: not read"), std::string::npos) << cut.out;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/tick_clock.h"
 #include "platform/speaker.h"
@@ -46,6 +47,7 @@ TEST(sdl_speaker, tones_in_the_sound_card_output_last_their_ticks_exactly) {
         sdl::backend b;
         platform::install(&b);
         ASSERT_TRUE(b.open_window());
+        b.wait_until(b.ticks() + 1);  // the sound card opens at the first wait
         ASSERT_NE(b.sound.device, 0u);
         rate = b.sound.wave.rate;
         amplitude = b.sound.wave.amplitude;
@@ -80,6 +82,33 @@ TEST(sdl_speaker, tones_in_the_sound_card_output_last_their_ticks_exactly) {
     std::remove(raw.c_str());
 }
 
+// The first picture does not wait for the sound card; a tone asked for
+// before it does, so that it sounds on its tick.
+TEST(sdl_speaker, the_sound_card_opens_once_the_first_picture_is_out_or_at_the_first_tone) {
+    offscreen_with_audio("dummy");
+    {
+        sdl::backend b;
+        platform::install(&b);
+        ASSERT_TRUE(b.open_window());
+        display::reset_palette();
+        display::clear_memory();
+        display::write(3, 4, 12);
+        EXPECT_EQ(b.sound.device, 0u) << "opened before the first picture";
+        b.wait_until(b.ticks() + 1);
+        EXPECT_EQ(b.screen.presents, 1);
+        EXPECT_NE(b.sound.device, 0u);
+    }
+    {
+        sdl::backend b;
+        platform::install(&b);
+        ASSERT_TRUE(b.open_window());
+        speaker::sound(440);
+        ASSERT_NE(b.sound.device, 0u);
+        EXPECT_EQ(b.sound.wave.queue[(b.sound.wave.head + b.sound.wave.count - 1) % sdl::square_wave::capacity].hz, 440);
+        speaker::nosound();
+    }
+}
+
 TEST(sdl_speaker, without_a_sound_device_the_game_runs_silently) {
     offscreen_with_audio("no-such-driver");
     sdl::backend b;
@@ -97,6 +126,7 @@ TEST(sdl_speaker, a_silent_speaker_rests_its_thread_and_the_next_tone_wakes_it_o
     sdl::backend b;
     platform::install(&b);
     ASSERT_TRUE(b.open_window());
+    b.wait_until(b.ticks() + 1);
     ASSERT_NE(b.sound.device, 0u);
     // A tone held for longer than the rest delay keeps the thread going.
     speaker::sound(440);

@@ -246,3 +246,72 @@ TEST(server, posts_from_one_address_are_limited) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of the ```sh block under `heading` in the README.
+std::vector<std::string> readme_commands(const std::string& heading) {
+    std::istringstream in(slurp((fs::path(MARVOLAN_SOURCE_DIR) / "README.md").string()));
+    std::vector<std::string> out;
+    bool in_section = false, in_block = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!in_block && line.rfind("## ", 0) == 0) in_section = line == heading;
+        if (!in_section) continue;
+        if (line.rfind("```", 0) == 0) in_block = !in_block && line == "```sh";
+        else if (in_block && !line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+TEST(readme, a_class_tables_two_commands_run_as_written) {
+    std::vector<std::string> commands = readme_commands("## A class table");
+    ASSERT_EQ(commands.size(), 2u);
+    // Where the teacher stands: the build's programs, a browser build (a stand-in page) and a pack.
+    fs::path here = fresh("readme");
+    fs::create_directories(here / "build");
+    fs::copy(game_dir(), here / "build/game", fs::copy_options::recursive);
+    fs::path page = publish_site(here / "scratch", replays / "four_stages.txt").parent_path() / "page";
+    fs::create_directories(here / "build-web");
+    fs::copy(page, here / "build-web/web", fs::copy_options::recursive);
+    fs::copy_file(fs::path(MARVOLAN_SOURCE_DIR) / "tests/fixtures/formats/sample.gift", here / "quiz.gift");
+
+    run_result r = run("cd " + here.string() + " && " + commands[0]);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(slurp((here / "site/index.html").string()).find("<meta name=\"marvolan-server\" content=\"http://localhost:8080\">"),
+              std::string::npos);
+
+    // The server as written, on a port of its own choosing (8080 may be taken on a shared machine).
+    // Its words as the shell splits them (double quotes only).
+    std::vector<std::string> joined;
+    std::string word;
+    bool quoted = false, any = false;
+    for (char ch : commands[1] + " ") {
+        if (ch == '"') quoted = !quoted, any = true;
+        else if (ch == ' ' && !quoted) {
+            if (any || !word.empty()) joined.push_back(word);
+            word.clear();
+            any = false;
+        } else word += ch;
+    }
+    ASSERT_EQ(joined.front(), "build/game/marvolan-server");
+    joined.erase(joined.begin());
+    for (std::string& a : joined)
+        if (a == "site" || a == "classes") a = (here / a).string();
+    joined.insert(joined.end(), {"--listen", "127.0.0.1:0"});
+    server_process s;
+    ASSERT_TRUE(s.start(joined, here / "server.log")) << slurp((here / "server.log").string());
+    EXPECT_NE(s.out.find("class Year 7: students open " + s.url + "/?class="), std::string::npos) << s.out;
+    std::string teacher = s.printed("table is at " + s.url);
+    httplib::Client c(s.url.c_str());
+    int status = 0;
+    std::string students = get(c, "/?class=" + s.printed("?class="), &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_NE(students.find("marvolan-pack\" content=\"quiz.gift\""), std::string::npos);
+    EXPECT_EQ(students.find(teacher.substr(9)), std::string::npos);
+    get(c, teacher, &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(fs::exists(here / "classes/classes.db"));
+    fs::remove_all(here);
+}
+
+}  // namespace

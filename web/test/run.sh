@@ -40,4 +40,4 @@ fi
 export MARVOLAN_WEB_DIR
 cd "$here"
 exec node --test --test-concurrency=1 browser.test.mjs phone.test.mjs devices.test.mjs release.test.mjs replay.test.mjs \
-    conformance.test.mjs packs.test.mjs
+    conformance.test.mjs packs.test.mjs recordings.test.mjs

@@ -1,0 +1,133 @@
+// SPDX-FileCopyrightText: 2026 The Marvolan developers
+// SPDX-License-Identifier: MIT
+// Where check's findings are in the author's file, and all of them listed.
+#include <gtest/gtest.h>
+
+#include <xlsxwriter.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pack/pack_tool.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// Two questions a third tells (the Walkman's maker), one that tells itself
+// (the capital of Mexico).
+struct question {
+    const char* q;
+    std::vector<const char*> answers;  // the right one first
+};
+const std::vector<question> questions = {
+    {"Which company made the first Walkman?", {"Sony", "Panasonic", "Philips", "Toshiba"}},
+    {"What is the capital of Mexico?", {"Mexico City", "Guadalajara", "Monterrey", "Puebla"}},
+    {"In which year did Sony sell the first Walkman?", {"1979", "1969", "1989", "1999"}},
+};
+
+std::string one_line_json() {
+    std::string out = "{\"questions\":[";
+    for (const question& q : questions) {
+        out += std::string(&q == &questions.front() ? "" : ",") + "{\"question\":\"" + q.q + "\",\"options\":[";
+        for (const char* a : q.answers) out += std::string(a == q.answers.front() ? "" : ",") + "\"" + a + "\"";
+        out += "],\"answer\":\"" + std::string(q.answers.front()) + "\"}";
+    }
+    return out + "]}";
+}
+
+std::string moodle_xml() {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
+    for (const question& q : questions) {
+        out += "<question type=\"multichoice\"><questiontext><text>" + std::string(q.q) + "</text></questiontext>\n";
+        for (const char* a : q.answers)
+            out += std::string("<answer fraction=\"") + (a == q.answers.front() ? "100" : "0") + "\"><text>" + a +
+                   "</text></answer>\n";
+        out += "</question>\n";
+    }
+    return out + "</quiz>\n";
+}
+
+bool write_workbook(const std::string& path) {
+    lxw_workbook* wb = workbook_new(path.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Quiz");
+    const char* head[] = {"Question", "Correct answer", "Wrong answer 1", "Wrong answer 2", "Wrong answer 3"};
+    for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(ws, 0, c, head[c], nullptr);
+    for (lxw_row_t r = 0; r < questions.size(); ++r) {
+        worksheet_write_string(ws, r + 1, 0, questions[r].q, nullptr);
+        for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(ws, r + 1, c + 1, questions[r].answers[c], nullptr);
+    }
+    return workbook_close(wb) == LXW_NO_ERROR;
+}
+
+}  // namespace
+
+// In a file of one line, a line number finds nothing: the record and the
+// question's first words do, and a cross-reference names the other's too.
+TEST(findings, each_names_its_record_and_question) {
+    std::string book = temp("quiz.xlsx");
+    ASSERT_TRUE(write_workbook(book));
+    struct form {
+        std::string file;
+        std::string mexico, sony;  // where the two findings are told
+        std::string walkman;       // the question the second names
+    };
+    const std::vector<form> forms = {
+        {written("one.json", one_line_json()), ":1:191: warning: questions[1] \"What is the capital of Mexico?\": ",
+         ":1:277: warning: questions[2] \"In which year did Sony sell the first...\": ", "questions[0]"},
+        {book, ":3:2: warning: row 3 \"What is the capital of Mexico?\": ",
+         ":4:1: warning: row 4 \"In which year did Sony sell the first...\": ", "row 2"},
+        {written("quiz.xml", moodle_xml()), ":10: warning: the 2nd <question> \"What is the capital of Mexico?\": ",
+         ":15: warning: the 3rd <question> \"In which year did Sony sell the first...\": ", "the 1st <question>"},
+    };
+    for (const form& f : forms) {
+        SCOPED_TRACE(f.file);
+        run_result r = run(tool() + " check " + f.file);
+        EXPECT_NE(r.out.find(f.file + f.mexico + "the right answer alone has the question's word 'mexico'"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find(f.file + f.sony + "the question names 'Sony' and tells what " + f.walkman +
+                             " (\"Which company made the first Walkman?\") asks"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+// --all lifts the cap of a kind; --report writes every finding, whatever is told.
+TEST(findings, all_listed_and_reported) {
+    std::string many;
+    for (int i = 0; i < 30; ++i) {
+        std::string land = "Vel" + std::string(1, static_cast<char>('a' + i % 26)) + static_cast<char>('a' + i / 26);
+        many += "What is the capital of " + land + "?\nA. " + land + " City\nB. Port\nC. Bay\nD. Cape\nANSWER: A\n\n";
+    }
+    std::string file = written("many.aiken", many);
+    run_result capped = run(tool() + " check " + file);
+    EXPECT_EQ(lines_of(capped.out).size(), 22u) << capped.out;
+    EXPECT_NE(capped.out.find("10 more warnings of this kind from here on, not shown (--all shows them)"),
+              std::string::npos)
+        << capped.out;
+    EXPECT_NE(capped.out.find("0 errors, 30 warnings (30 answer-in-question)"), std::string::npos) << capped.out;
+
+    run_result all = run(tool() + " check --all " + file);
+    EXPECT_EQ(lines_of(all.out).size(), 31u) << all.out;
+
+    std::string report = temp("findings.jsonl");
+    run_result quiet = run(tool() + " check -q --report " + report + " " + file);
+    EXPECT_EQ(quiet.code, 0) << quiet.out;
+    std::vector<std::string> lines = lines_of(slurp(report));
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[1], "{\"file\":\"" + file +
+                            "\",\"line\":9,\"column\":0,\"record\":\"\",\"kind\":\"answer-in-question\","
+                            "\"severity\":\"warning\",\"message\":\"the right answer alone has the question's word "
+                            "'velba': it gives itself away\",\"question\":\"What is the capital of Velba?\"}");
+    // A report that cannot be written is said, and fails the run.
+    run_result unwritable = run(tool() + " check --report " + temp("no/such/dir.jsonl") + " " + file);
+    EXPECT_NE(unwritable.code, 0);
+    EXPECT_NE(unwritable.out.find("cannot write the report"), std::string::npos) << unwritable.out;
+}
