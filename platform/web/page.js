@@ -408,18 +408,33 @@ Module.marvolan = (function () {
     stats.drawn += w * h;
   }
 
-  // The largest 4:3 box the page leaves the game, in whole device pixels.
-  // The canvas holds the frame at the largest whole multiple that box allows
-  // in device pixels (at least 1).
+  // The largest 4:3 box the page leaves the game, in whole device pixels,
+  // its size and its place whole in CSS layout units too (1/64 px), so that
+  // no edge falls between device pixels at any ratio. The canvas holds the
+  // frame at the next whole multiple of that box (at least 1), which the
+  // browser scales down: sharper than a smaller multiple scaled up.
+  var layout_unit = 64, least_shrink = 0.75;
+  function whole(css) { return Math.abs(css * layout_unit - Math.round(css * layout_unit)) < 1e-6; }
   function layout() {
     var dpr = window.devicePixelRatio || 1;
     var w = box.clientWidth * dpr, h = box.clientHeight * dpr;
-    var dw = Math.floor(Math.min(w, h * width / height) + 1e-6);
-    var dh = Math.min(Math.floor(h + 1e-6), Math.round(dw * height / width));
-    if (!(dw > 0 && dh > 0)) return;
-    var k = Math.max(1, Math.floor(dw / width));
+    var m = Math.floor(Math.min(w / 4, h / 3) + 1e-6), tries = 0;
+    while (m > 0 && tries++ < 256 && !(whole(4 * m / dpr) && whole(3 * m / dpr))) --m;
+    if (!(m > 0)) return;
+    var dw = 4 * m, dh = 3 * m;
+    // Centred, rounded down to a device pixel that is a whole layout unit.
+    var at = function (room, size) {
+      for (var d = Math.floor((room - size) / 2); d > 0; --d) if (whole(d / dpr)) return d / dpr;
+      return 0;
+    };
+    // The browser scales down by area only while it halves no pixel: past
+    // that the multiple below, scaled up, follows the frame more closely.
+    var k = Math.max(1, Math.ceil(dw / width - 1e-9));
+    if (k > 1 && dw / (width * k) < least_shrink) --k;
     canvas.style.width = dw / dpr + 'px';
     canvas.style.height = dh / dpr + 'px';
+    canvas.style.marginLeft = at(w, dw) + 'px';
+    canvas.style.marginTop = portrait.matches ? '0' : at(h, dh) + 'px';
     if (k !== scale || canvas.width !== width * k) {
       scale = k;
       canvas.width = width * k;
@@ -427,6 +442,8 @@ Module.marvolan = (function () {
       if (frame) paint(0, 0, width, height);
     }
   }
+  var portrait = window.matchMedia('(orientation: portrait)');
+  if (portrait.addEventListener) portrait.addEventListener('change', layout);
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(box);
