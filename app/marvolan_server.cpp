@@ -219,6 +219,9 @@ int main(int argc, char** argv) {
     // Requests wait on replays: enough threads that reading the table never waits behind them.
     http.new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<std::size_t>(std::max(16, workers * 4))); };
     classes_server.routes(http);
+    // A request waits in the queue while the replays run; it is read when its turn comes.
+    http.set_read_timeout(30, 0);
+    http.set_write_timeout(30, 0);
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         // The teacher's secret stays out of the log.
         std::string path = req.path.rfind("/teacher/", 0) == 0 ? "/teacher/..." : req.path;

@@ -95,7 +95,7 @@ int read_input(const std::string& path, std::string& bytes) {
 format format_found(const std::string& path, std::string_view bytes, std::string& notes) {
     bool by_content = false;
     format f = choose_format(path, bytes, by_content);
-    if (by_content && (f->read || f->read_file))
+    if (by_content && !f->name.empty() && (f->read || f->read_file))
         notes = shown_name(path) + ": read as " + std::string(f->title) + ", by its content (--from names the format)\n";
     return f;
 }

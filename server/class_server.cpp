@@ -220,7 +220,7 @@ void class_server::routes(httplib::Server& http) {
         bool added = false;
         if (!db.add_game(c->code, g, req.body, added, error)) return refuse(res, 503, "the game could not be stored");
         answer_json(res, 200, {{"stored", added ? "new" : "already"}, {"score", g.score}, {"student", name},
-                               {"digest", g.digest}});
+                               {"digest", g.digest}, {"replay_cpu_seconds", v.cpu_seconds}});
     });
 
     http.Get(R"(/teacher/([a-z0-9]{32})/games\.csv)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -262,13 +262,13 @@ void class_server::routes(httplib::Server& http) {
         for (const student_best& b : bests(games))
             h += "<tr><td>" + html_escaped(b.student) + "</td><td>" + std::to_string(b.best) + "</td><td>" +
                  std::to_string(b.games) + "</td></tr>\n";
-        h += "</table>\n<h2>Every game</h2>\n<table id=\"games\"><tr><th>posted (UTC)</th><th>student</th><th>score</th>"
-             "<th>initials</th><th>replay</th></tr>\n";
+        h += "</table>\n<h2>Every game</h2>\n<p>A game's recording plays again with "
+             "<code>marvolan-headless --replay FILE</code>.</p>\n<table id=\"games\"><tr><th>posted (UTC)</th>"
+             "<th>student</th><th>score</th><th>initials</th><th>replay</th></tr>\n";
         for (auto g = games.rbegin(); g != games.rend(); ++g)
             h += "<tr><td>" + time_text(g->posted) + "</td><td>" + html_escaped(g->student) + "</td><td>" +
-                 std::to_string(g->score) + "</td><td>" + html_escaped(g->initials) + "</td><td><a href=\"/?replay=" +
-                 base + "/recordings/" + g->digest + "\">watch</a> · <a href=\"" + base + "/recordings/" + g->digest +
-                 "\">recording</a></td></tr>\n";
+                 std::to_string(g->score) + "</td><td>" + html_escaped(g->initials) + "</td><td><a href=\"" + base +
+                 "/recordings/" + g->digest + "\" download=\"" + g->digest + ".rec\">recording</a></td></tr>\n";
         h += "</table>\n<h2>Each question</h2>\n<table id=\"questions\"><tr><th>stage</th><th>question</th><th>seen</th>"
              "<th>right</th><th>wrong answer most chosen</th><th>mean time (s)</th></tr>\n";
         std::map<std::pair<int, int>, question_figures> figures;

@@ -17,7 +17,7 @@ extern const format_info marvolan_format, qse_format, gift_format, aiken_format,
 #if MARVOLAN_PDF
 extern const format_info pdf_format;
 #endif
-extern const format_info html_kind, pdf_kind, doc_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
+extern const format_info unknown_text_kind, html_kind, pdf_kind, doc_kind, xls_kind, word_kind, open_document_kind, zip_kind, binary_kind;
 
 namespace {
 
@@ -38,7 +38,7 @@ const std::vector<format>& all_formats() {
         &pdf_format,
 #endif
         &html_kind, &xml_records_format, &pdf_kind, &doc_kind, &xls_kind, &word_kind, &open_document_kind, &zip_kind,
-        &binary_kind};
+        &binary_kind, &unknown_text_kind};
     return list;
 }
 
@@ -154,6 +154,7 @@ void read_pack(std::string_view bytes, format f, const import_options& options, 
     }
     std::string said;
     f->read(bytes, options, out, problems, said);
+    if (!f->ours) merge_small_stages(out, problems);
     if (shape) *shape = said;
 }
 

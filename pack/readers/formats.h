@@ -47,7 +47,8 @@ constexpr int beats_the_name = 95;
 constexpr int fair_guess = 30;
 
 // Every format and every kind of file the tool knows, in the order the help
-// names them; the first is our source format, which claims any text.
+// names them; the first is our source format, which claims a text that
+// starts with a stage title; the last a kind that names any other text.
 const std::vector<format>& all_formats();
 
 // By the name of --from or --to; nullptr for another.

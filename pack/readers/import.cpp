@@ -81,3 +81,37 @@ void pack_builder::add(const std::string& key, const imported_text& name, const 
     }
     p.stages[n].blocks.push_back(std::move(b));
 }
+
+void merge_small_stages(pack& p, std::vector<problem>& problems, std::size_t small, std::size_t size) {
+    std::size_t questions = 0;
+    for (const stage& s : p.stages) questions += s.blocks.size();
+    // Categories that give stages of their size on the whole stay as they are.
+    if (p.stages.size() < small || questions >= small * p.stages.size()) return;
+    std::vector<stage> merged;
+    int before = 0, into = 0;
+    bool open = false;  // the last stage gathers small ones
+    for (stage& s : p.stages) {
+        if (s.blocks.size() >= small) {
+            merged.push_back(std::move(s));
+            open = false;
+            continue;
+        }
+        ++before;
+        if (open && merged.back().blocks.size() < size) {
+            for (block& b : s.blocks) merged.back().blocks.push_back(std::move(b));
+            continue;
+        }
+        merged.push_back(std::move(s));
+        open = true;
+        ++into;
+    }
+    if (into == before) {
+        p.stages = std::move(merged);
+        return;
+    }
+    problems.push_back({0, true,
+                        std::to_string(before) + " categories of fewer than " + std::to_string(small) +
+                            " questions each made " + std::to_string(into) + (into == 1 ? " stage" : " stages") +
+                            " of up to about " + std::to_string(size) + ", in file order, each named after its first"});
+    p.stages = std::move(merged);
+}

@@ -48,3 +48,9 @@ public:
 private:
     std::vector<std::string> keys;
 };
+
+// Categories too small for stages (`small` or more of them, with fewer than
+// `small` questions a stage on the whole): those of fewer, one after another,
+// become stages of `size` or so in file order, each named after its first;
+// one note says so.
+void merge_small_stages(pack& p, std::vector<problem>& problems, std::size_t small = 5, std::size_t size = 15);

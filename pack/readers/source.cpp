@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "pack/readers/source.h"
 
+#include "pack/readers/choices.h"
+
 #include "pack/readers/formats.h"
 
 #include <algorithm>
@@ -131,14 +133,46 @@ void read_ours(std::string_view bytes, const import_options&, pack& out, std::ve
 
 std::string write_ours(const pack& p, std::vector<problem>&) { return write_source(p); }
 
-// Titles first: a text nothing else claims is read as ours, to be told what is wrong with it.
+// A stage title first; another text is named for what it looks like (see unknown_text.cpp).
+// Lines that some other text would start a paragraph with: YAML, LaTeX,
+// JSON, XML, Markdown lists, labelled choices.
+bool foreign(std::string_view l) {
+    std::string_view text;
+    return std::string_view("-*[{<\\").find(l[0]) != std::string_view::npos || l.back() == ':' ||
+           choice_letter(l, text) != 0;
+}
+
+// A stage title first, or blocks of five lines with a title missing or
+// mistyped: ours, to be told what is wrong.
 int looks_like_ours(std::string_view bytes) {
-    for (std::string_view l : split_lines(bytes)) {
-        l = trimmed(l);
-        if (l.empty()) continue;
-        return l.substr(0, 2) == "# " ? 40 : 1;
+    std::vector<std::string_view> lines = split_lines(bytes.substr(0, 1 << 16));
+    lines.emplace_back();
+    int blocks = 0, near = 0, others = 0, in = 0, texts = 0, lines_of_text = 0;
+    bool title = false, mistyped = false, odd = false;
+    for (std::string_view raw : lines) {
+        std::string_view l = trimmed(raw);
+        if (!l.empty()) {
+            if (texts++ == 0) {
+                title = l.substr(0, 2) == "# ";
+                mistyped = !title && l[0] == '#';
+            }
+            if (l.substr(0, 2) != "# " && foreign(l)) odd = true;
+            if (l.substr(0, 2) != "# ") {
+                ++in;
+                ++lines_of_text;
+            }
+            continue;
+        }
+        if (in == 5 && !odd) ++blocks;
+        if (in >= 4 && in <= 6) ++near;
+        else if (in > 1) ++others;
+        in = 0;
+        odd = false;
     }
-    return 1;
+    if (texts == 0) return 1;  // an empty file, told it holds no stage
+    if (title) return near > 0 || lines_of_text == 0 ? 40 : 0;
+    if (mistyped) return 2;
+    return blocks > 0 && blocks >= others ? 2 : 0;
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST(readme, every_command_a_page_shows_is_run_by_a_test) {
         {"docs/packaging.md", "## Windows", "packaging/windows/check-windows", false},
         {"docs/packaging.md", "## The web build", "web/test/run.sh", false},
         {"docs/authoring.md", "## Packs in the browser", "web/test/packs.test.mjs", true},
-        {"README.md", "## A class table", "tests/server/server_test.cpp", true},
+        {"docs/authoring.md", "## A class table", "tests/server/server_test.cpp", true},
     };
     std::vector<std::string> pages = {"README.md"};
     for (const auto& e : fs::directory_iterator(source / "docs"))
@@ -364,7 +364,7 @@ TEST(readme, the_authoring_page_names_the_formats_of_the_format_table) {
         listed[row[1]].push_back(row[2]);
     }
     for (format f : all_formats()) {
-        if (!f->read || f->ours) continue;
+        if (!f->read || f->ours || f->name.empty()) continue;  // a kind only named, not --from's
         std::string name = "`" + std::string(f->name) + "`";
         SCOPED_TRACE(name);
         ASSERT_EQ(listed.count(name), 1u) << "no row of the format";
@@ -466,7 +466,7 @@ TEST(readme, every_format_has_an_example_on_the_authoring_page_that_reads_as_it)
     }
     for (format f : all_formats()) {
         // A workbook's example is the CSV it reads as; a Word, OpenDocument or PDF document's the labelled text.
-        if (!f->read || f->ours || f->name == "xlsx" || f->name == "docx" || f->name == "odt" || f->name == "pdf")
+        if (!f->read || f->ours || f->name.empty() || f->name == "xlsx" || f->name == "docx" || f->name == "odt" || f->name == "pdf")
             continue;
         EXPECT_EQ(shown.count(std::string(f->title)), 1u) << "no example of " << f->title;
     }

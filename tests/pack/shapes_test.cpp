@@ -370,6 +370,27 @@ void yaml_of(const json::value& v, int indent, std::string& out, bool in_list) {
     (void)in_list;
 }
 
+// JSON written again as XML: a member an element, a list its elements repeated.
+void xml_of(const json::value& v, const std::string& name, std::string& out) {
+    if (v.kind == json::value::array) {
+        for (const json::value& item : v.items) xml_of(item, name, out);
+        return;
+    }
+    out += "<" + name + ">";
+    if (v.kind == json::value::object) {
+        for (const json::member& m : v.members) xml_of(m.second, m.first, out);
+    } else if (v.kind == json::value::string) {
+        out += v.s;
+    } else if (v.kind == json::value::boolean) {
+        out += v.b ? "true" : "false";
+    } else {
+        char n[32];
+        std::snprintf(n, sizeof n, "%.15g", v.n);
+        out += n;
+    }
+    out += "</" + name + ">\n";
+}
+
 }  // namespace
 
 TEST(shapes, every_generated_shape_reads_back_exactly) {
@@ -383,9 +404,13 @@ TEST(shapes, every_generated_shape_reads_back_exactly) {
             json::value tree;
             json::error error;
             ASSERT_TRUE(json::parse(json_text, tree, error)) << error.text;
-            std::string yaml_text;
+            std::string yaml_text, xml_text;
             yaml_of(tree, 0, yaml_text, false);
-            for (const char* kind : {"json", "yaml"}) {
+            // XML names no group with a blank in it.
+            if (n != map_of_groups) xml_of(tree, tree.kind == json::value::array ? "item" : "quiz", xml_text);
+            if (tree.kind == json::value::array) xml_text = "<quiz>\n" + xml_text + "</quiz>\n";
+            for (const char* kind : {"json", "yaml", "xml"}) {
+                if (kind[0] == 'x' && n == map_of_groups) continue;
                 SCOPED_TRACE(std::string(kind) + ", encoding " + std::to_string(e) + ", nesting " + std::to_string(n) +
                              ", '" + w.question + "'");
                 import_options o;
@@ -393,14 +418,52 @@ TEST(shapes, every_generated_shape_reads_back_exactly) {
                 pack p;
                 std::vector<problem> problems;
                 std::string shape;
-                read_pack(kind[0] == 'j' ? json_text : yaml_text, format_by_name(kind), o, p, problems, &shape);
+                read_pack(kind[0] == 'j' ? json_text : kind[0] == 'y' ? yaml_text : xml_text, format_by_name(kind), o, p,
+                          problems, &shape);
                 EXPECT_EQ(held(p), expected) << shape;
                 EXPECT_TRUE(problems.empty()) << problems.front().text;
                 EXPECT_NE(shape.find("'" + std::string(w.question) + "' as the question"), std::string::npos) << shape;
                 ++files;
             }
         }
-    EXPECT_EQ(files, static_cast<int>(encodings) * static_cast<int>(nestings) * 2);
+    EXPECT_EQ(files, static_cast<int>(encodings) * (static_cast<int>(nestings) * 3 - 1));
+
+    // Sheets: a header in each language, choices numbered or lettered, the answer by number, letter or text.
+    for (const words& w : languages)
+        for (int e : {index_1, letter, text})
+            for (bool lettered : {false, true}) {
+                SCOPED_TRACE(std::string("CSV, encoding ") + std::to_string(e) + (lettered ? ", lettered, '" : ", '") +
+                             w.question + "'");
+                std::string csv = std::string(w.name) + "," + w.question;
+                for (int c = 0; c < 4; ++c)
+                    csv += "," + std::string(w.choices) + (lettered ? std::string("_") + "abcd"[c] : std::to_string(c + 1));
+                csv += "," + std::string(w.answer) + "\n";
+                std::vector<std::string> expected;
+                for (int i = 0; i < count; ++i) {
+                    int right = (i * 7 + 3) % 4;
+                    std::string level = "Level " + std::to_string(i * 3 / count + 1);
+                    std::string row = level + ",Which thing number " + std::to_string(i) + " is asked here?";
+                    std::string expect = level + "|Which thing number " + std::to_string(i) + " is asked here?|right " +
+                                         std::to_string(i);
+                    for (int c = 0, wrong = 0; c < 4; ++c)
+                        row += "," + (c == right ? "right " + std::to_string(i)
+                                                 : "wrong " + std::to_string(i) + " " + "xyz"[wrong++]);
+                    for (char x : std::string("xyz")) expect += "|wrong " + std::to_string(i) + " " + x;
+                    row += "," + (e == index_1  ? std::to_string(right + 1)
+                                  : e == letter ? std::string(1, "aBcD"[right])
+                                                : "right " + std::to_string(i));
+                    csv += row + "\n";
+                    expected.push_back(expect);
+                }
+                import_options o;
+                o.name = "shaped";
+                pack p;
+                std::vector<problem> problems;
+                std::string shape;
+                read_pack(csv, format_by_name("csv"), o, p, problems, &shape);
+                EXPECT_EQ(held(p), expected) << shape;
+                EXPECT_TRUE(problems.empty()) << problems.front().text;
+            }
 }
 
 TEST(shapes, a_large_trivia_file_is_read_whole_but_for_what_cannot_be_drawn) {

@@ -201,3 +201,32 @@ TEST(recording, written_and_read_back_it_is_the_same) {
 }
 
 }  // namespace
+
+namespace {
+
+// HACKING.md's commands for recordings, run as written where a developer stands.
+TEST(recording, the_commands_hacking_shows_run_as_written) {
+    std::istringstream page(slurp((fs::path(MARVOLAN_SOURCE_DIR) / "HACKING.md").string()));
+    std::vector<std::string> commands;
+    bool in_section = false, in_block = false;
+    for (std::string line; std::getline(page, line);) {
+        if (!in_block && line.rfind("#", 0) == 0) in_section = line == "### Recordings";
+        if (!in_section) continue;
+        if (line.rfind("```", 0) == 0) in_block = !in_block && line == "```sh";
+        else if (in_block && !line.empty()) commands.push_back(line);
+    }
+    ASSERT_EQ(commands.size(), 2u);
+    fs::path here = fresh("hacking");
+    fs::create_directories(here / "build");
+    fs::copy(game_dir(), here / "build/game", fs::copy_options::recursive);
+    fs::copy(fs::path(MARVOLAN_SOURCE_DIR) / "scripts", here / "scripts", fs::copy_options::recursive);
+    run_result r = run("cd " + here.string() + " && " + commands[0]);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(here / "tour.rec"));
+    r = run("cd " + here.string() + " && " + commands[1]);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("the replay ends as recorded"), std::string::npos) << r.err;
+    fs::remove_all(here);
+}
+
+}  // namespace

@@ -249,9 +249,9 @@ TEST(server, posts_from_one_address_are_limited) {
 
 namespace {
 
-// The lines of the ```sh block under `heading` in the README.
+// The lines of the ```sh block under `heading` on the authoring page.
 std::vector<std::string> readme_commands(const std::string& heading) {
-    std::istringstream in(slurp((fs::path(MARVOLAN_SOURCE_DIR) / "README.md").string()));
+    std::istringstream in(slurp((fs::path(MARVOLAN_SOURCE_DIR) / "docs/authoring.md").string()));
     std::vector<std::string> out;
     bool in_section = false, in_block = false;
     for (std::string line; std::getline(in, line);) {

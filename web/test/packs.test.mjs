@@ -25,6 +25,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const fixtures = mkdtempSync(join(tmpdir(), 'marvolan-packs-files-'));
 cpSync(join(here, 'packs'), fixtures, { recursive: true });
 execFileSync('python3', [join(here, 'make_workbook.py'), join(fixtures, 'science.xlsx')]);
+execFileSync('python3', [join(here, 'make_document.py'), join(fixtures, 'quiz.docx')]);
+writeFileSync(join(fixtures, 'exam.pdf'), '%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< >>\nendobj\n');
 // A sheet too large to go in a link, of questions that share no words.
 const word = (n) => (n * 2654435761 >>> 0).toString(16);
 writeFileSync(join(fixtures, 'large.csv'), 'question,correct,wrong1,wrong2,wrong3\n' + Array.from({ length: 700 }, (_, i) =>
@@ -33,8 +35,9 @@ const tool = resolve(process.env.MARVOLAN_PACK_TOOL || join(site_dir, '../native
 const desktop = { viewport: { width: 1200, height: 1000 } };
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const watch = console_errors();
-// A CSV sheet, a Moodle XML export, a workbook and a GIFT file, each with questions the game cannot play.
-const packs = ['planets.csv', 'rivers.xml', 'science.xlsx', 'capitals.gift'];
+// A CSV sheet, a Moodle XML export, a workbook, a GIFT file and a Word document, each with questions the
+// game cannot play.
+const packs = ['planets.csv', 'rivers.xml', 'science.xlsx', 'quiz.docx', 'capitals.gift'];
 
 // What the native tool tells of a fixture, run where the file is, as an author would.
 function native_check(name) {
@@ -94,6 +97,14 @@ test('question packs in Chromium', async (t) => {
         const page = watch.watch(await context.newPage());
         await page.goto(site.url);
         await game_started(page);
+        if (device === 'desktop') {
+          // PDF is the native tool's alone, and the page says so.
+          const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+o')]);
+          await chooser.setFiles(join(fixtures, 'exam.pdf'));
+          await until(page, 'exam.pdf read', async () => (await shown_report(page)).startsWith('exam.pdf'));
+          assert.match(await shown_report(page), /PDF is read by the marvolan-pack program on a computer, not here/);
+          assert.ok(!(await page.isVisible('#pack-play')), 'a PDF cannot be played in the page');
+        }
         for (const name of packs) {
           // The keyboard's way on a desktop, a tap on a phone.
           const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
