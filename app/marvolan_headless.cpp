@@ -40,7 +40,7 @@ const char* const usage_text =
     "usage: marvolan-headless [--dir DIR] [--script FILE] [--shot-on-exit FILE]\n"
     "         [--speaker-log FILE] [--time-of-day SECONDS] [--mouse] [--max-ticks N]\n"
     "         [--fail driver|init|small|triplex] [--record FILE]\n"
-    "         [--replay FILE [--outcome FILE]] [-- PROGRAM-PARAMETERS...]\n"
+    "         [--replay FILE [--outcome FILE] [--replay-until TICK]] [-- PROGRAM-PARAMETERS...]\n"
     "       marvolan-headless --help | --version\n";
 
 [[noreturn]] void usage(const char* why) {
@@ -67,6 +67,8 @@ void help() {
                 "                         recording's score table; exit code 125 when it does not\n"
                 "                         end as the recording says, with the reason\n"
                 "  --outcome FILE         with --replay: what the replay came to, one fact a line\n"
+                "  --replay-until TICK    with --replay: stop when the clock reaches TICK (with\n"
+                "                         --shot-on-exit, the frame of that moment)\n"
                 "  --help, --version      this text, or the version, and exit\n"
                 "\n"
                 "Script events: key NAME, text STRING, click left|right, move DX DY, shot FILE, close.\n",
@@ -165,6 +167,7 @@ int main(int argc, char** raw_argv) {
     o.dir = own_directory();
     o.keep_speaker_changes = false;
     std::string record_file, replay_file, outcome_file;
+    long long replay_until = -1;
     std::vector<char*> program_args = {const_cast<char*>("marvolan")};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -213,6 +216,8 @@ int main(int argc, char** raw_argv) {
             replay_file = value();
         } else if (a == "--outcome") {
             outcome_file = from_start(value());
+        } else if (a == "--replay-until") {
+            replay_until = number("--replay-until", value());
         } else if (a == "--") {
             for (++i; i < argc; ++i) program_args.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
@@ -223,7 +228,8 @@ int main(int argc, char** raw_argv) {
     }
     for (headless::event& e : o.script)
         if (e.kind == headless::event::shot) e.str = from_start(e.str);
-    if (!outcome_file.empty() && replay_file.empty()) usage("--outcome goes with --replay");
+    if ((!outcome_file.empty() || replay_until >= 0) && replay_file.empty())
+        usage("--outcome and --replay-until go with --replay");
     if (!replay_file.empty() && !record_file.empty()) usage("--record and --replay do not go together");
     std::unique_ptr<headless::backend> b;
     if (!replay_file.empty()) {
@@ -253,6 +259,7 @@ int main(int argc, char** raw_argv) {
         o.dir = replay_dir.string();
         auto p = std::make_unique<headless::player>(std::move(o), std::move(t));
         p->outcome_file = outcome_file;
+        p->until = replay_until;
         b = std::move(p);
     } else {
         b = std::make_unique<headless::backend>(std::move(o));

@@ -4,6 +4,7 @@
 // in them a replay of the game that made it.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -228,7 +229,15 @@ int main(int argc, char** argv) {
         if (req.method == "POST" || res.status >= 400)
             std::fprintf(stderr, "%s %s %s %d\n", req.remote_addr.c_str(), req.method.c_str(), path.c_str(), res.status);
     });
+    // The library listens with a backlog of 5: a class connecting at once would
+    // have connections reset. Its socket is taken here and listened on again.
+    int listening = -1;
+    http.set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        if (listening < 0) listening = static_cast<int>(sock);
+    });
     int bound = port == 0 ? http.bind_to_any_port(host) : (http.bind_to_port(host, port) ? port : -1);
+    if (bound >= 0 && listening >= 0) ::listen(listening, 1024);
     if (bound < 0) {
         std::fprintf(stderr, "marvolan-server: cannot listen at %s\n", listen.c_str());
         return 1;

@@ -304,6 +304,27 @@ std::string make_trivia_text() {
     return out;
 }
 
+// Labelled text as exam dumps are typed, in thirds: a word before each
+// question and an answer line in Spanish, the right choice marked on its
+// line, and lettered choices with a key at the end of the file.
+std::string make_labelled_text() {
+    std::string out, key;
+    for (int n = 0; n < questions; ++n) {
+        question q = make(n);
+        int right = n % 4, style = n * 3 / questions;
+        out += style == 0 ? "PREGUNTA " + std::to_string(n + 1) + ": " + q.q + "\n" : std::to_string(n + 1) + ". " + q.q + "\n";
+        for (int c = 0, w = 0; c < 4; ++c) {
+            std::string text = c == right ? q.right : q.true_false ? "True" : q.wrong[w++];
+            out += std::string(1, static_cast<char>((style == 1 ? 'a' : 'A') + c)) + (style == 1 ? ") " : ". ") + text +
+                   (style == 1 && c == right ? " (correcta)" : "") + "\n";
+        }
+        if (style == 0) out += "Respuesta: " + std::string(1, static_cast<char>('A' + right)) + " (ver el libro)\n";
+        if (style == 2) key += std::to_string(n + 1) + "-" + std::string(1, static_cast<char>('A' + right)) + " ";
+        out += "\n";
+    }
+    return out + "Clave\n" + key + "\n";
+}
+
 // A quiz service's template: title rows, numbered answers, the right one by its number.
 std::string make_template_csv() {
     std::string out = "Quiz template,,,,,,,\nOne question a row,,,,,,,\n,,,,,,,\n"
@@ -354,7 +375,9 @@ void import_bench(benchmark::State& state, const char* name, const std::string& 
     format f = format_by_name(name);
     // MARVOLAN_PACK_BENCH_DIR=dir keeps the generated files there, to be checked by the tool itself.
     if (const char* dir = std::getenv("MARVOLAN_PACK_BENCH_DIR"))
-        std::ofstream(std::string(dir) + "/large_" + name + std::string(f->extensions.front()), std::ios::binary)
+        std::ofstream(std::string(dir) + "/large_" + name +
+                          std::string(f->extensions.empty() ? ".txt" : f->extensions.front()),
+                      std::ios::binary)
             << bytes;
     headless::backend hb;
     platform::install(&hb);
@@ -400,6 +423,7 @@ void BM_parse_inferred_floor(benchmark::State& state) {
 }
 void BM_import_markdown(benchmark::State& state) { import_bench(state, "markdown", make_markdown()); }
 void BM_import_trivia_text(benchmark::State& state) { import_bench(state, "trivia", make_trivia_text()); }
+void BM_import_labelled_text(benchmark::State& state) { import_bench(state, "labelled", make_labelled_text()); }
 void BM_import_template_csv(benchmark::State& state) { import_bench(state, "csv", make_template_csv()); }
 void BM_import_xlsx(benchmark::State& state) { import_bench(state, "xlsx", make_xlsx()); }
 // An exam paper of `pages` pages, made with python3-reportlab: eight
@@ -555,6 +579,7 @@ BENCHMARK(BM_import_qti)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_quiz_json)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_trivia_text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_labelled_text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_template_csv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_import_xlsx)->Unit(benchmark::kMillisecond);
 

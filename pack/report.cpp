@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 #include "gfx/screen.h"
 #include "pack/checks/check.h"
@@ -57,7 +58,8 @@ int cannot(const std::string& why) {
 
 std::string shown_name(const std::string& input) { return input == "-" ? "<stdin>" : input; }
 
-void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to, bool all) {
+void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to, bool all,
+           bool records) {
     sort_by_line(problems);
     for (const problem& p : at_most_of_a_kind(problems, quiet, all)) {
         if (quiet && p.warning) continue;
@@ -65,7 +67,7 @@ void print(const std::string& file, std::vector<problem>& problems, bool quiet, 
         if (p.line > 0) std::fprintf(to, ":%d", p.line);
         if (p.line > 0 && p.column > 0) std::fprintf(to, ":%d", p.column);
         // In a file of records, the record and the question's first words find it.
-        std::string where = p.record.empty() ? "" : p.record + " \"" + p.question + "\": ";
+        std::string where = !records || p.record.empty() ? "" : p.record + " \"" + p.question + "\": ";
         std::fprintf(to, ": %s: %s%s\n", p.note ? "note" : p.warning ? "warning" : "error", where.c_str(),
                      p.text.c_str());
     }
@@ -136,6 +138,17 @@ int prepare(const reading& r, input& in) {
         read_pack(bytes, in.f, options_of(r), in.p, in.problems, &in.shape);
     }
     in.made_plain = fold_text_findings(in.problems);
+    // A text of long lines (not a workbook's bytes), or of questions that share them.
+    bool text = bytes.find('\0') == std::string::npos;
+    for (std::size_t at = 0, next; text && at < bytes.size() && !in.long_lines; at = next + 1) {
+        next = bytes.find('\n', at);
+        if (next == std::string::npos) next = bytes.size();
+        in.long_lines = next - at > 300;
+    }
+    std::unordered_set<int> first_lines;
+    for (const stage& s : in.p.stages)
+        for (const block& b : s.blocks)
+            if (!b.lines.empty() && !first_lines.insert(b.lines.front().number).second) in.long_lines = true;
 
     // The game's screen, drawn nowhere: the layout is checked on it.
     auto screen_for_layout = std::make_unique<screen>();
@@ -154,7 +167,7 @@ int prepare(const reading& r, input& in) {
 bool report(const reading& r, input& in, std::FILE* to, std::FILE* notes) {
     std::string file = shown_name(r.input);
     if (!r.quiet) std::fputs(in.notes.c_str(), notes);
-    print(file, in.problems, r.quiet, to, r.all);
+    print(file, in.problems, r.quiet, to, r.all, in.long_lines);
     if (!r.report_file.empty()) {
         std::FILE* f = std::fopen(r.report_file.c_str(), "wb");
         std::string lines = findings_report(file, in.problems);

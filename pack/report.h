@@ -29,6 +29,7 @@ struct input {
     std::string notes;  // said before the findings
     std::string shape;  // what the reader found of the file's layout
     int made_plain = 0;  // characters transliterated
+    bool long_lines = false;  // lines of over 300 bytes, or questions that share them: findings name their records
 };
 
 // Says why the tool cannot go on; the exit code 2.
@@ -37,8 +38,10 @@ int cannot(const std::string& why);
 // "<stdin>" for "-".
 std::string shown_name(const std::string& input);
 
-// The findings, in order of their lines; 20 of a kind unless `all`.
-void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to, bool all = false);
+// The findings, in order of their lines; 20 of a kind unless `all`. With
+// `records` each names its record and its question's first words.
+void print(const std::string& file, std::vector<problem>& problems, bool quiet, std::FILE* to, bool all = false,
+           bool records = false);
 
 // Every finding as a line of JSON (see json_line), in order of their lines.
 std::string findings_report(const std::string& file, std::vector<problem>& problems);

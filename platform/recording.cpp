@@ -153,7 +153,7 @@ std::string write(const tape& t) {
         last = call;
     };
     for (std::int64_t d : t.days) line(last, "d " + std::to_string(d));
-    for (int m : t.mouse) line(last, "a " + std::to_string(m));
+    for (const auto& [read, m] : t.mouse) line(last, "a " + std::to_string(m) + " " + std::to_string(read));
     for (platform::start_step f : t.refused) line(last, std::string("f ") + step_names[static_cast<int>(f)]);
     if (t.no_window) line(last, "w");
     for (const step& e : t.steps) {
@@ -269,9 +269,11 @@ bool parse(const std::string& text, tape& out, std::string& error) {
                 out.days.push_back(v);
                 break;
             case 'a':
-                if (!want(1) || !number(w[2], 0, 1, v)) return fail("bad mouse presence");
-                if (out.mouse.size() >= 1000) return fail("too many readings of the mouse");
-                out.mouse.push_back(static_cast<int>(v));
+                if (!want(2) || !number(w[2], 0, 1, v) || !number(w[3], 0, 1000000000000LL, v2))
+                    return fail("bad mouse presence");
+                if (!out.mouse.empty() && v2 <= out.mouse.back().first) return fail("the mouse's readings out of order");
+                if (out.mouse.size() >= 1000) return fail("the mouse comes and goes too often");
+                out.mouse.emplace_back(v2, static_cast<int>(v));
                 break;
             case 'f': {
                 if (!want(1)) return fail("f takes a step");
@@ -443,7 +445,10 @@ std::int64_t recorder::time_of_day() {
 
 bool recorder::mouse_attached() {
     bool m = inner.mouse_attached();
-    if (t.mouse.size() < 1000) t.mouse.push_back(m ? 1 : 0);
+    // Only a change is kept: the game asks at every flush of its commands.
+    if ((t.mouse.empty() || t.mouse.back().second != (m ? 1 : 0)) && t.mouse.size() < 1000)
+        t.mouse.emplace_back(mouse_reads, m ? 1 : 0);
+    ++mouse_reads;
     return m;
 }
 

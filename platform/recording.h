@@ -21,7 +21,7 @@
 //     p BUTTON            a mouse button pressed
 //     m DX DY             mouse motion in mickeys
 //     d SECONDS           the time of day read
-//     a 0|1               the mouse driver's presence read
+//     a 0|1 READ          the mouse driver's presence from its READth reading on (from 0)
 //     f STEP              a step of graphics start-up refused
 //     w                   no window could be opened
 //     x                   the end: the recording stops at the entry of this call
@@ -79,7 +79,8 @@ struct tape {
     std::string table;
     std::vector<step> steps;             // in call order
     std::vector<std::int64_t> days;      // time of day, in the order read
-    std::vector<int> mouse;              // presence, in the order read
+    // The mouse driver's presence: (the read it changed at, counted from 0; the answer from then on).
+    std::vector<std::pair<std::int64_t, int>> mouse;
     std::vector<platform::start_step> refused;
     bool no_window = false;
     std::int64_t end = 0;
@@ -147,6 +148,7 @@ private:
     platform::backend& inner;
     tape t;
     std::int64_t calls = 0;
+    std::int64_t mouse_reads = 0;
     std::int64_t in_call = 0;  // the input call under way, 0 between them
     std::int64_t clock = 0;
     bool table_seen = false;

@@ -244,6 +244,54 @@ void class_server::routes(httplib::Server& http) {
                  res.set_content(*r, "text/plain; charset=utf-8");
              });
 
+    // A game as it was played, frame by frame: the replay stopped at each tick asked for.
+    http.Get(R"(/teacher/([a-z0-9]{32})/frames/([0-9a-f]{16})/([0-9]{1,9})\.png)",
+             [this](const httplib::Request& req, httplib::Response& res) {
+                 std::optional<class_info> c = db.class_by_secret(req.matches[1]);
+                 std::optional<std::string> r = c ? db.recording(c->code, req.matches[2]) : std::nullopt;
+                 if (!r) return refuse(res, 404, "no such game");
+                 std::string png = replays.frame(*r, pages.game_dir, std::stoll(req.matches[3]));
+                 if (png.empty()) return refuse(res, 500, "the frame cannot be drawn");
+                 res.set_header("Cache-Control", "private, max-age=86400");
+                 res.set_content(png, "image/png");
+             });
+
+    http.Get(R"(/teacher/([a-z0-9]{32})/watch/([0-9a-f]{16}))", [this](const httplib::Request& req, httplib::Response& res) {
+        std::optional<class_info> c = db.class_by_secret(req.matches[1]);
+        std::optional<std::string> r = c ? db.recording(c->code, req.matches[2]) : std::nullopt;
+        recording::tape t;
+        std::string error;
+        if (!r || !recording::parse(*r, t, error)) return refuse(res, 404, "no such game");
+        std::int64_t last = 0;
+        for (const recording::step& s : t.steps)
+            if (s.code == 't') last += s.a;
+        std::string frames = "/teacher/" + c->secret + "/frames/" + std::string(req.matches[2]) + "/";
+        std::string h = "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                        "<meta name=\"referrer\" content=\"no-referrer\"><title>A game of " + html_escaped(c->title) +
+                        "</title><style>body{font-family:sans-serif;margin:1em}img{width:640px;max-width:100%;"
+                        "image-rendering:pixelated;background:#000}</style></head><body>\n"
+                        "<p><a href=\"/teacher/" + c->secret + "\">" + html_escaped(c->title) + "</a></p>\n"
+                        "<img id=\"frame\" alt=\"the game at this moment\" src=\"" + frames + "0.png\"><br>\n"
+                        "<button id=\"play\" type=\"button\">Play</button> "
+                        "<input id=\"at\" type=\"range\" min=\"0\" max=\"" + std::to_string(last) +
+                        "\" step=\"9\" value=\"0\" aria-label=\"the moment of the game, in clock ticks\"> "
+                        "<output id=\"when\">0 s</output>\n<script>\n"
+                        "var img = document.getElementById('frame'), at = document.getElementById('at'),\n"
+                        "    when = document.getElementById('when'), play = document.getElementById('play'), timer = null;\n"
+                        "function show() { img.src = '" + frames + "' + at.value + '.png'; "
+                        "when.textContent = (at.value / 18.2).toFixed(1) + ' s'; }\n"
+                        "at.oninput = show;\n"
+                        "// Half a second a step, each frame fetched as the last one is shown.\n"
+                        "img.onload = function () { if (timer === null) return; timer = setTimeout(function () {\n"
+                        "  if (+at.value >= +at.max) { play.textContent = 'Play'; timer = null; return; }\n"
+                        "  at.value = Math.min(+at.max, +at.value + 9); show(); }, 500); };\n"
+                        "play.onclick = function () { if (timer !== null) { clearTimeout(timer); timer = null; "
+                        "play.textContent = 'Play'; } else { timer = 0; play.textContent = 'Pause'; img.onload(); } };\n"
+                        "</script>\n</body></html>\n";
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(h, "text/html; charset=utf-8");
+    });
+
     http.Get(R"(/teacher/([a-z0-9]{32}))", [this](const httplib::Request& req, httplib::Response& res) {
         std::optional<class_info> c = db.class_by_secret(req.matches[1]);
         if (!c) return refuse(res, 404, "no class has that link");
@@ -268,7 +316,8 @@ void class_server::routes(httplib::Server& http) {
         for (auto g = games.rbegin(); g != games.rend(); ++g)
             h += "<tr><td>" + time_text(g->posted) + "</td><td>" + html_escaped(g->student) + "</td><td>" +
                  std::to_string(g->score) + "</td><td>" + html_escaped(g->initials) + "</td><td><a href=\"" + base +
-                 "/recordings/" + g->digest + "\" download=\"" + g->digest + ".rec\">recording</a></td></tr>\n";
+                 "/watch/" + g->digest + "\">watch</a> · <a href=\"" + base + "/recordings/" + g->digest +
+                 "\" download=\"" + g->digest + ".rec\">recording</a></td></tr>\n";
         h += "</table>\n<h2>Each question</h2>\n<table id=\"questions\"><tr><th>stage</th><th>question</th><th>seen</th>"
              "<th>right</th><th>wrong answer most chosen</th><th>mean time (s)</th></tr>\n";
         std::map<std::pair<int, int>, question_figures> figures;

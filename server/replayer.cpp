@@ -21,6 +21,7 @@ namespace server {
 
 struct replayer::job {
     std::string text, game_dir;
+    std::int64_t until = -1;
     std::promise<verdict> done;
 };
 
@@ -44,8 +45,19 @@ std::size_t replayer::waiting() {
     return queue.size();
 }
 
+std::string replayer::frame(const std::string& text, const std::string& game_dir, std::int64_t tick) {
+    job j{text, game_dir, tick < 0 ? 0 : tick, {}};
+    std::future<verdict> f = j.done.get_future();
+    {
+        std::lock_guard<std::mutex> g(lock);
+        queue.push_back(&j);
+    }
+    wake.notify_one();
+    return f.get().frame_png;
+}
+
 verdict replayer::replay(const std::string& text, const std::string& game_dir) {
-    job j{text, game_dir, {}};
+    job j{text, game_dir, -1, {}};
     std::future<verdict> f = j.done.get_future();
     {
         std::lock_guard<std::mutex> g(lock);
@@ -67,7 +79,7 @@ void replayer::work() {
             j = queue.front();
             queue.pop_front();
         }
-        j->done.set_value(run(j->text, j->game_dir, slot));
+        j->done.set_value(run(j->text, j->game_dir, slot, j->until));
     }
 }
 
@@ -109,11 +121,12 @@ int wait_child(pid_t pid, int seconds, bool& timed_out, rusage& usage) {
 
 }  // namespace
 
-verdict replayer::run(const std::string& text, const std::string& game_dir, int slot) {
+verdict replayer::run(const std::string& text, const std::string& game_dir, int slot, std::int64_t until) {
     verdict v;
     std::string base = work_dir + "/replay-" + std::to_string(::getpid()) + "-" + std::to_string(slot);
-    std::string rec = base + ".rec", out = base + ".out";
+    std::string rec = base + ".rec", out = base + ".out", png = base + ".png";
     std::remove(out.c_str());
+    std::remove(png.c_str());
     {
         std::FILE* f = std::fopen(rec.c_str(), "wb");
         bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -125,8 +138,13 @@ verdict replayer::run(const std::string& text, const std::string& game_dir, int 
     }
     std::string ticks = std::to_string(limits.max_ticks);
     rlimit cpu{static_cast<rlim_t>(limits.cpu_seconds), static_cast<rlim_t>(limits.cpu_seconds + 1)};
-    const char* argv[] = {runner.c_str(), "--dir", game_dir.c_str(), "--replay", rec.c_str(), "--outcome",
-                          out.c_str(), "--max-ticks", ticks.c_str(), nullptr};
+    std::string until_text = std::to_string(until);
+    const char* judge[] = {runner.c_str(), "--dir", game_dir.c_str(), "--replay", rec.c_str(), "--outcome",
+                           out.c_str(), "--max-ticks", ticks.c_str(), nullptr};
+    // A frame to watch: the replay stopped at its tick, its frame kept.
+    const char* watch[] = {runner.c_str(), "--dir", game_dir.c_str(), "--replay", rec.c_str(), "--replay-until",
+                           until_text.c_str(), "--shot-on-exit", png.c_str(), "--max-ticks", ticks.c_str(), nullptr};
+    const char* const* argv = until >= 0 ? watch : judge;
     pid_t pid = fork();
     if (pid == 0) {
         // Only calls that are safe after fork() in a process with threads.
@@ -159,6 +177,11 @@ verdict replayer::run(const std::string& text, const std::string& game_dir, int 
     std::remove(rec.c_str());
     std::remove(out.c_str());
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (until >= 0) {
+        if (!timed_out && code == 0) recording::read_file(png, v.frame_png, 4u << 20);
+        std::remove(png.c_str());
+        return v;
+    }
     if (timed_out || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
         v.reason = "the replay takes longer than the server allows";
         return v;

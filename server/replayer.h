@@ -29,6 +29,7 @@ struct verdict {
     std::string reason;          // why not, in words
     recording::outcome outcome;  // what the replay came to
     double cpu_seconds = 0;      // the runner's
+    std::string frame_png;       // a frame asked for (replayer::frame)
 };
 
 class replayer {
@@ -41,12 +42,14 @@ public:
 
     // Replays `text` in `game_dir`; blocks until it is done.
     verdict replay(const std::string& text, const std::string& game_dir);
+    // The frame of the recorded game at `tick`, a PNG; empty when it cannot be had.
+    std::string frame(const std::string& text, const std::string& game_dir, std::int64_t tick);
     std::size_t waiting();
 
 private:
     struct job;
     void work();
-    verdict run(const std::string& text, const std::string& game_dir, int slot);
+    verdict run(const std::string& text, const std::string& game_dir, int slot, std::int64_t until);
 
     std::string runner, work_dir;
     replay_limits limits;

@@ -3,7 +3,8 @@
 // The pack tool in the browser, a module of its own that the page loads only
 // for a pack: the page puts the file in the module's current directory under
 // its own name and calls pack_read, which tells what `marvolan-pack check`
-// tells of it into "report" and, when it can be played, writes the game's
+// tells of it into "report", every finding into "findings.jsonl" (as
+// `--report` writes them) and, when it can be played, writes the game's
 // question file "qse" beside it, as `marvolan-pack build` would.
 #include <emscripten/emscripten.h>
 
@@ -23,6 +24,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pack_read(const char* name) {
     platform::install(&hb);
     reading r;
     r.input = name;
+    r.report_file = "findings.jsonl";
     input in;
     if (int code = prepare(r, in)) return code;
     std::FILE* out = std::fopen("report", "w");

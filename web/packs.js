@@ -16,6 +16,9 @@ window.marvolan_packs = (function () {
   panel.innerHTML =
     '<p id="pack-status" role="status"></p>' +
     '<pre id="pack-report" aria-label="What the pack tool found"></pre>' +
+    '<div id="pack-findings" hidden><label>Findings <select id="pack-kind"></select></label> ' +
+    '<label>with <input id="pack-filter" type="search" placeholder="words of the question or message"></label>' +
+    '<div id="pack-kinds"></div></div>' +
     '<div id="pack-controls">' +
     '<button type="button" id="pack-play" hidden>Play this pack</button>' +
     '<button type="button" id="pack-share" hidden>Share</button>' +
@@ -32,6 +35,9 @@ window.marvolan_packs = (function () {
     '#pack-report { margin: 0; white-space: pre-wrap; font: 15px/1.45 monospace; max-height: 40vh; overflow: auto; }' +
     '@media (pointer: coarse) { #pack-report { font-size: 16px; max-height: 30vh; } }' +
     '#pack-report:empty { display: none; }' +
+    '#pack select { font: inherit; min-height: 48px; }' +
+    '#pack-kinds { max-height: 40vh; overflow: auto; font: 15px/1.45 sans-serif; }' +
+    '#pack-kinds ul { margin: 0; padding-left: 1.2em; } #pack-kinds q { color: #b0c4ff; }' +
     '#pack button { min-width: 48px; min-height: 48px; margin: 4px 8px 4px 0; }' +
     '#pack input { font: inherit; min-height: 48px; box-sizing: border-box; min-width: 16em; max-width: 70vw; }' +
     '#pack-link { display: flex; flex-wrap: wrap; align-items: center; gap: 0 8px; }';
@@ -111,11 +117,14 @@ window.marvolan_packs = (function () {
       m.FS.chdir(dir);
       m.FS.writeFile(name, bytes);
       var code = m.ccall('pack_read', 'number', ['string'], [name]);
-      var report = '', qse = null;
+      var report = '', qse = null, findings = [];
       if (code === 0) qse = m.FS.readFile('qse');
       try { report = m.FS.readFile('report', { encoding: 'utf8' }); } catch (e) {}
+      try {
+        findings = m.FS.readFile('findings.jsonl', { encoding: 'utf8' }).split('\n').filter(Boolean).map(JSON.parse);
+      } catch (e) {}
       if (code === 2) report += m.errors.join('\n') + '\n';
-      return { code: code, report: report, qse: qse };
+      return { code: code, report: report, qse: qse, findings: findings };
     });
   }
 
@@ -175,10 +184,55 @@ window.marvolan_packs = (function () {
     }).then(function (b) { return new Uint8Array(b); });
   }
 
+  // Every finding, grouped by kind, each with its place and question; the
+  // author picks a kind and words to look for.
+  function show_findings(findings) {
+    var kinds = {};
+    findings.forEach(function (f) { (kinds[f.kind] = kinds[f.kind] || []).push(f); });
+    var names = Object.keys(kinds);
+    $('pack-findings').hidden = names.length === 0;
+    var select = $('pack-kind');
+    select.innerHTML = '';
+    [''].concat(names).forEach(function (k) {
+      var o = document.createElement('option');
+      o.value = k;
+      o.textContent = (k || 'every kind') + ' (' + (k ? kinds[k].length : findings.length) + ')';
+      select.appendChild(o);
+    });
+    function list() {
+      var words = $('pack-filter').value.toLowerCase();
+      var out = $('pack-kinds');
+      out.innerHTML = '';
+      names.filter(function (k) { return !select.value || k === select.value; }).forEach(function (k) {
+        var items = kinds[k].filter(function (f) {
+          return !words || (f.message + ' ' + f.question).toLowerCase().indexOf(words) >= 0;
+        });
+        if (!items.length) return;
+        var group = document.createElement('details');
+        group.open = true;
+        group.innerHTML = '<summary></summary><ul></ul>';
+        group.firstChild.textContent = k + ' (' + items.length + ')';
+        items.forEach(function (f) {
+          var li = document.createElement('li');
+          var where = (f.line ? 'line ' + f.line + (f.column ? ':' + f.column : '') : '') +
+                      (f.record ? (f.line ? ', ' : '') + f.record : '');
+          li.textContent = (where ? where + ': ' : '') + f.severity + ': ' + f.message + ' ';
+          if (f.question) li.appendChild(document.createElement('q')).textContent = f.question;
+          group.lastChild.appendChild(li);
+        });
+        out.appendChild(group);
+      });
+    }
+    select.onchange = list;
+    $('pack-filter').oninput = list;
+    list();
+  }
+
   // What the page shows of a pack read, and the link that opens it again.
   var shown = null;
   function show(bytes, name, result, origin) {
     $('pack-report').textContent = result.report;
+    show_findings(result.findings || []);
     var playable = result.code === 0;
     status(playable ? name + ': read by the pack tool.' : name + ': the pack tool found errors: it cannot be played.');
     $('pack-share').hidden = !playable;
@@ -215,6 +269,7 @@ window.marvolan_packs = (function () {
     status('Reading ' + file.name + '…');
     ['pack-play', 'pack-share', 'pack-link', 'pack-where'].forEach(function (id) { $(id).hidden = true; });
     $('pack-report').textContent = '';
+    $('pack-findings').hidden = true;
     var name = file_name(file.name);
     file.arrayBuffer().then(function (b) {
       var bytes = new Uint8Array(b);

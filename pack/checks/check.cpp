@@ -171,6 +171,7 @@ struct question_ref {
     std::vector<int> words;    // stems of the question's words that say what it is about, sorted
     std::vector<int> answers;  // normal forms, sorted
     std::vector<int> answers_in_order;  // the right one first
+    std::string text;                   // the question's normal form
 };
 
 // Pairs are found by a word they must share, so that a big pack is not
@@ -191,7 +192,7 @@ public:
     int id(const std::string& text) { return ids.emplace(text, static_cast<int>(ids.size())).first->second; }
 
     void add(const block& b) {
-        question_ref q{&b, {}, {}, {}};
+        question_ref q{&b, {}, {}, {}, normal_form(b.lines[0].text)};
         for (const std::string& w : words_of(b.lines[0].text)) q.words.push_back(id(stem(w)));
         for (std::size_t a = 1; a < 5; ++a) q.answers.push_back(id("=" + normal_form(b.lines[a].text)));
         q.answers_in_order = q.answers;
@@ -231,7 +232,7 @@ public:
                 // The same question, asked again: much the same words and the
                 // same right answer, or the very same words.
                 bool same_right = q.answers_in_order[0] == qs[j].answers_in_order[0];
-                if (q.words.size() >= 2 && ((dice >= 0.7 && same_right) || q.words == qs[j].words)) earlier = j;
+                if (q.words.size() >= 2 && ((dice >= 0.7 && same_right) || q.text == qs[j].text)) earlier = j;
             };
             // Either way they share a word of few questions.
             for (int w : q.words)

@@ -50,10 +50,15 @@ problem finding(const block& b, std::size_t at, const char* kind, const std::str
     const source_line& l = b.lines[at];
     problem p{l.number, true, text, l.column};
     p.kind = kind;
+    p.note = note;
+    locate(p, b);
+    return p;
+}
+
+void locate(problem& p, const block& b) {
+    if (!p.record.empty() || !p.question.empty() || b.lines.empty()) return;
     p.record = b.record;
     p.question = first_words(b.lines[0].text);
-    p.note = note;
-    return p;
 }
 
 std::string question_named(const block& b) {

@@ -24,6 +24,8 @@ constexpr const char* answer_reused = "answer-reused";            // note: anoth
 // A finding of a check at line `at` of `b`, named by the question's record
 // and first words.
 problem finding(const block& b, std::size_t at, const char* kind, const std::string& text, bool note = false);
+// A finding about `b` named by its record and first words, when it has none.
+void locate(problem& p, const block& b);
 // Another question as a finding names it: "the question at line 41 ("Which
 // company made the first...")", or by its record in a file of records.
 std::string question_named(const block& b);

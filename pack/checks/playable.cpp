@@ -7,6 +7,7 @@
 #include <random>
 
 #include "pack/checks/check.h"
+#include "pack/checks/findings.h"
 #include "pack/checks/give_aways.h"
 #include "quiz/question_bank.h"
 
@@ -73,6 +74,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
             check_block_structure(b, found);
             check_block_content(b, found, false);
             layout.check(b, found);
+            for (problem& f : found) locate(f, b);
             auto first = std::find_if(found.begin(), found.end(), [](const problem& f) { return !f.warning; });
             if (first == found.end()) {
                 problems.insert(problems.end(), found.begin(), found.end());
@@ -80,6 +82,7 @@ void keep_playable(pack& p, const take_options& o, std::vector<problem>& problem
                 continue;
             }
             problems.push_back(skipped(first->line, first->column, first->why, first->text));
+            locate(problems.back(), b);
         }
         // Only the stage's title and name go on: each part copies them, not
         // the blocks (moved from) of the whole stage.

@@ -12,7 +12,7 @@
 
 // Each row lives with its reader.
 extern const format_info marvolan_format, qse_format, gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
-    moodle_xml_format, qti_format, markdown_format, trivia_text_format, labelled_text_format, yaml_format,
+    moodle_xml_format, qti_format, markdown_format, trivia_text_format, labelled_text_format, latex_format, yaml_format,
     xml_records_format, moodle_backup_format, docx_format, odt_format;
 #if MARVOLAN_PDF
 extern const format_info pdf_format;
@@ -32,7 +32,7 @@ const std::vector<format>& all_formats() {
     static const std::vector<format> list = {
         &marvolan_format, &qse_format, &gift_format, &aiken_format, &quiz_json_format, &opentdb_format,
         &csv_format, &xlsx_format, &moodle_xml_format, &qti_format,
-        &markdown_format, &trivia_text_format, &labelled_text_format, &moodle_backup_format, &yaml_format,
+        &markdown_format, &trivia_text_format, &labelled_text_format, &latex_format, &moodle_backup_format, &yaml_format,
         &docx_format, &odt_format,
 #if MARVOLAN_PDF
         &pdf_format,

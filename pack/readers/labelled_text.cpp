@@ -157,6 +157,7 @@ struct info {
     std::string lead;       // a list marker or sign before the label: "-", "*", "+", "✓"
     bool trailing = false;  // a sign after it: "*", "+++", "✓"
     std::string bracket;    // a trailing "(word)" or "[word]", lower case
+    std::string bracket_shown;  // and as written
     std::string unbracketed;
 };
 
@@ -221,6 +222,7 @@ info info_of(const marked_line& m) {
             bool letters = !word.empty() && std::none_of(word.begin(), word.end(), [](char c) { return digit(c); });
             if (letters) {
                 in.bracket = lower(word);
+                in.bracket_shown = std::string(body.substr(at));
                 in.unbracketed = std::string(trimmed(body.substr(0, at)));
             }
         }
@@ -260,7 +262,7 @@ bool key_line(std::string_view t, std::vector<std::pair<int, label>>& out) {
         while (at < t.size() && blank(t[at])) ++at;
         label l;
         std::size_t length = 0;
-        if (!read_token(t.substr(at), l, length) || l.kind == label_kind::number) return false;
+        if (!read_token(t.substr(at), l, length)) return false;
         at += length;
         found.push_back({n, l});
     }
@@ -537,7 +539,7 @@ analysis analyse(const std::vector<marked_line>& lines) {
             one_with([&](const info& i) { return bracket_mark(i.bracket); }, "a word in brackets after the choice");
             if (how == "a word in brackets after the choice") {
                 brackets = true;
-                how = "'(" + infos[r.choices[static_cast<std::size_t>(marked.front())]].bracket + ")' after the choice";
+                how = "'" + infos[r.choices[static_cast<std::size_t>(marked.front())]].bracket_shown + "' after the choice";
             }
             for (unsigned m : {unsigned(mark_tick), unsigned(mark_highlight), unsigned(mark_bold), unsigned(mark_underline),
                                unsigned(mark_colour), unsigned(mark_italic)})

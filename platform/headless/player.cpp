@@ -52,6 +52,12 @@ void player::enter(bool input) {
         std::exit(124);
     }
     set_now(clock);
+    if (until >= 0 && clock >= until) {
+        // Watching, not judging: the frame of this tick, then the end.
+        stopping = true;
+        backend::finish(0);
+        std::exit(0);
+    }
 }
 
 std::int64_t player::ticks() {
@@ -76,8 +82,11 @@ std::int64_t player::time_of_day() {
 }
 
 bool player::mouse_attached() {
-    if (next_mouse >= tape.mouse.size()) refuse("the game asks for the mouse more often than recorded");
-    return tape.mouse[next_mouse++] != 0;
+    std::int64_t read = mouse_reads++;
+    while (next_mouse + 1 < tape.mouse.size() && tape.mouse[next_mouse + 1].first <= read) ++next_mouse;
+    if (tape.mouse.empty() || tape.mouse[next_mouse].first > read)
+        refuse("the game asks for the mouse before the recording says it did");
+    return tape.mouse[next_mouse].second != 0;
 }
 
 bool player::step_fails(platform::start_step s) {

@@ -25,6 +25,7 @@ public:
     player& operator=(const player&) = delete;
 
     std::string outcome_file;  // the replay's outcome and verdict, written at the end
+    std::int64_t until = -1;   // stop at the first call the clock reaches this tick (a frame to watch)
 
     bool step_fails(platform::start_step s) override;
     bool open_window() override;
@@ -53,6 +54,7 @@ private:
     std::int64_t calls = 0;
     std::int64_t still_since = 0;  // the call of the clock's last move
     std::size_t next_step = 0, next_day = 0, next_mouse = 0, next_refused = 0;
+    std::int64_t mouse_reads = 0;
     std::int64_t clock = 0;
     std::int64_t waited_for = 0;  // the clock must reach it by the next reading
     bool stopping = false;

@@ -69,7 +69,8 @@ bool write_workbook(const std::string& path) {
 }  // namespace
 
 // In a file of one line, a line number finds nothing: the record and the
-// question's first words do, and a cross-reference names the other's too.
+// question's first words do. A cross-reference names the other's too, and
+// the report holds every finding's record.
 TEST(findings, each_names_its_record_and_question) {
     std::string book = temp("quiz.xlsx");
     ASSERT_TRUE(write_workbook(book));
@@ -77,18 +78,23 @@ TEST(findings, each_names_its_record_and_question) {
         std::string file;
         std::string mexico, sony;  // where the two findings are told
         std::string walkman;       // the question the second names
+        std::string record;        // the first's, in the report
     };
     const std::vector<form> forms = {
         {written("one.json", one_line_json()), ":1:191: warning: questions[1] \"What is the capital of Mexico?\": ",
-         ":1:277: warning: questions[2] \"In which year did Sony sell the first...\": ", "questions[0]"},
-        {book, ":3:2: warning: row 3 \"What is the capital of Mexico?\": ",
-         ":4:1: warning: row 4 \"In which year did Sony sell the first...\": ", "row 2"},
-        {written("quiz.xml", moodle_xml()), ":10: warning: the 2nd <question> \"What is the capital of Mexico?\": ",
-         ":15: warning: the 3rd <question> \"In which year did Sony sell the first...\": ", "the 1st <question>"},
+         ":1:277: warning: questions[2] \"In which year did Sony sell the first...\": ", "questions[0]", "questions[1]"},
+        // A row and an element of their own lines are found by them.
+        {book, ":3:2: warning: ", ":4:1: warning: ", "row 2", "row 3"},
+        {written("quiz.xml", moodle_xml()), ":10: warning: ", ":15: warning: ", "the 1st <question>",
+         "the 2nd <question>"},
     };
     for (const form& f : forms) {
         SCOPED_TRACE(f.file);
-        run_result r = run(tool() + " check " + f.file);
+        std::string report = temp("report.jsonl");
+        run_result r = run(tool() + " check --report " + report + " " + f.file);
+        EXPECT_NE(slurp(report).find("\"record\":\"" + f.record + "\",\"kind\":\"answer-in-question\""),
+                  std::string::npos)
+            << slurp(report);
         EXPECT_NE(r.out.find(f.file + f.mexico + "the right answer alone has the question's word 'mexico'"),
                   std::string::npos)
             << r.out;
@@ -97,6 +103,18 @@ TEST(findings, each_names_its_record_and_question) {
                   std::string::npos)
             << r.out;
     }
+}
+
+// A question left out of an imported pack is found the same way.
+TEST(findings, a_skipped_question_names_its_record) {
+    std::string file = written("skip.json", "{\"questions\":[{\"question\":\"Which is twice?\",\"options\":[\"Same\","
+                                            "\"Same\",\"Other\",\"More\"],\"answer\":\"Same\"}" +
+                                                std::string(300, ' ') + "]}");
+    run_result r = run(tool() + " check " + file);
+    EXPECT_NE(r.out.find(file + ":1:63: warning: questions[0] \"Which is twice?\": question skipped: the first wrong "
+                                "answer repeats the correct answer"),
+              std::string::npos)
+        << r.out;
 }
 
 // --all lifts the cap of a kind; --report writes every finding, whatever is told.

@@ -250,9 +250,7 @@ TEST(real_world, play_builds_a_directory_of_its_own_and_runs_the_game_there) {
         written("play.script", "300 key Return\n400 key Return\n600 shot " + (shots / "turn.png").string() +
                                    "\n610 key Escape\n700 key Escape\n800 key Escape\n900 key Escape\n"
                                    "1000 close\n");
-    std::vector<fs::path> before;
     fs::path parent = fs::path(game_dir()).parent_path();
-    for (const auto& e : fs::directory_iterator(parent)) before.push_back(e.path());
     run_result r = run(tool() + " play " + pack + " --headless --script " + script + " -- --max-ticks 3000");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("marvolan-pack: playing " + pack + " in " + parent.string() + "/marvolan-play-"),
@@ -274,8 +272,8 @@ TEST(real_world, play_builds_a_directory_of_its_own_and_runs_the_game_there) {
 
     EXPECT_EQ(slurp(game_dir() + "/qse"), qse_before);
     EXPECT_EQ(slurp(game_dir() + "/scores"), scores_before);
-    // And the directory it played in is gone.
-    std::vector<fs::path> after;
-    for (const auto& e : fs::directory_iterator(parent)) after.push_back(e.path());
-    EXPECT_EQ(after.size(), before.size());
+    // And the directory it played in is gone (others may play beside the game meanwhile).
+    std::string said = r.err.substr(r.err.find(" in " + parent.string() + "/marvolan-play-") + 4);
+    std::string played_in = said.substr(0, said.find('\n'));
+    EXPECT_FALSE(fs::exists(played_in)) << played_in;
 }

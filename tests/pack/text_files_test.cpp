@@ -97,3 +97,33 @@ TEST(text_files, a_large_file_with_a_greek_sign_and_a_han_question_is_written_bu
     EXPECT_NE(r.err.find(" 3999 questions: 0 errors, "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("; 1 skipped: 1 a character with no plain form"), std::string::npos) << r.err;
 }
+
+TEST(text_files, latex_exams_and_lists_of_choices) {
+    struct {
+        const char* file;
+        std::vector<std::string> taken;
+        std::vector<std::string> skipped;
+        const char* shape;
+    } cases[] = {
+        {"exam_es.tex",
+         {"Geograf\u00eda: \u00bfCu\u00e1l es la capital de Francia? = Par\u00eds",
+          "Geograf\u00eda: \u00bfCu\u00e1ntas patas tiene una ara\u00f1a? = Ocho"},
+         {},
+         "read as LaTeX: 2 of 2 questions, choices labelled 'a)' to 'd)', the right one told by a tick"},
+        {"lists_de.tex",
+         {"Chemie: Welches Element hat das Symbol Fe? = Eisen", "Chemie: Was ist H$_2$O? = Wasser",
+          "Chemie: Wie viele Planeten hat das Sonnensystem? = Acht"},
+         {"27: 4 choices, none told right: no answer line after them, no mark on one, no answer key"},
+         "read as LaTeX: 3 of 4 questions, choices labelled 'a)' to 'd)', the right one told by a tick (1), bold (1), "
+         "underlining (1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string file = std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/labelled/" + c.file;
+        run_result r = run(tool() + " import " + file + " -o -");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(questions_of(r.out), c.taken) << r.err;
+        EXPECT_EQ(skips_of(r.err, file), c.skipped) << r.err;
+        EXPECT_NE(r.err.find(c.shape), std::string::npos) << r.err;
+    }
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "platform/recording.h"
 #include "support/run.h"
 
@@ -179,7 +180,7 @@ TEST(recording, written_and_read_back_it_is_the_same) {
     t.has_table = true;
     t.table = std::string("AAA 10\r\n\0x", 10);
     t.days = {12345};
-    t.mouse = {1, 0};
+    t.mouse = {{0, 1}, {7, 0}};
     t.refused = {platform::start_step::small_font};
     t.steps = {{1, 't', 1, 0}, {2, 'k', 0, 72}, {2, 'p', 1, 0}, {5, 'm', -7, 3}, {9, 't', 40, 0}};
     t.end = 12;
@@ -227,6 +228,26 @@ TEST(recording, the_commands_hacking_shows_run_as_written) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("the replay ends as recorded"), std::string::npos) << r.err;
     fs::remove_all(here);
+}
+
+}  // namespace
+
+namespace {
+
+// A long session asks for the mouse at every flush of its commands, thousands
+// of times: the recording keeps the answer's changes, not a capped list that
+// the replay runs past.
+TEST(recording, the_mouse_asked_for_at_every_turn_of_a_long_session_replays) {
+    headless::backend b;
+    recording::recorder rec(b);
+    for (int i = 0; i < 5000; ++i) rec.mouse_attached();
+    b.set_mouse(true);
+    for (int i = 0; i < 10; ++i) rec.mouse_attached();
+    recording::tape back;
+    std::string error;
+    ASSERT_TRUE(recording::parse(recording::write(rec.so_far()), back, error)) << error;
+    std::vector<std::pair<std::int64_t, int>> changes = {{0, 0}, {5000, 1}};
+    EXPECT_EQ(back.mouse, changes);
 }
 
 }  // namespace

@@ -149,8 +149,19 @@ void a_class_plays(const std::string& name, const std::string& db) {
         }
     EXPECT_GT(asked.size(), 5u);
     EXPECT_EQ(rows, asked.size());
-    std::string one = get(c, teacher + "/recordings/" + json::parse(post(c, code, "Ada", games[0]).body)["digest"].get<std::string>());
+    std::string digest = json::parse(post(c, code, "Ada", games[0]).body)["digest"].get<std::string>();
+    std::string one = get(c, teacher + "/recordings/" + digest);
     EXPECT_EQ(one, games[0]);
+    // Each game plays again in the page, a frame at a time.
+    std::string watch = get(c, teacher + "/watch/" + digest, &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_NE(watch.find("<img id=\"frame\""), std::string::npos);
+    std::string start = get(c, teacher + "/frames/" + digest + "/0.png", &status);
+    EXPECT_EQ(status, 200);
+    std::string later = get(c, teacher + "/frames/" + digest + "/900.png", &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(later.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_NE(start, later) << "the game at tick 900 looks as it did at its start";
     // The students' page knows nothing of the teacher's link; a wrong one finds nothing.
     EXPECT_EQ(get(c, "/").find(teacher.substr(9)), std::string::npos);
     get(c, "/teacher/" + std::string(32, 'a'), &status);

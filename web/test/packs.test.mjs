@@ -114,6 +114,25 @@ test('question packs in Chromium', async (t) => {
           assert.ok(await page.isVisible('#pack-play'), `${name} can be played`);
           assert.equal(await shown_report(page), native_check(name), `${name}: the findings as the native tool's`);
         }
+        if (device === 'desktop') {
+          // Every finding the native --report writes, grouped by kind, and the author's filters.
+          spawnSync(tool, ['check', '--report', 'capitals.jsonl', 'capitals.gift'], { cwd: fixtures });
+          const wanted = readFileSync(join(fixtures, 'capitals.jsonl'), 'utf8').split('\n').filter(Boolean).map(JSON.parse);
+          const listed = () => page.$$eval('#pack-kinds details', (ds) => ds.map((d) => ({
+            kind: d.querySelector('summary').textContent, items: Array.from(d.querySelectorAll('li'), (li) => li.textContent) })));
+          const groups = await listed();
+          const kinds = [...new Set(wanted.map((f) => f.kind))];
+          assert.deepEqual(groups.map((g) => g.kind),
+                           kinds.map((k) => `${k} (${wanted.filter((f) => f.kind === k).length})`));
+          for (const f of wanted)
+            assert.ok(groups.some((g) => g.items.some((i) => i.includes(f.message))), `${f.message} listed`);
+          await page.selectOption('#pack-kind', 'skipped');
+          assert.deepEqual((await listed()).map((g) => g.kind), ['skipped (2)']);
+          await page.selectOption('#pack-kind', '');
+          await page.fill('#pack-filter', 'bogus');
+          assert.deepEqual((await listed()).map((g) => g.items.length), [1]);
+          await page.fill('#pack-filter', '');
+        }
         if (device === 'phone') {
           // The panel's controls large enough to touch, its report readable, the link and Copy in view.
           await page.tap('#pack-share');
@@ -128,7 +147,7 @@ test('question packs in Chromium', async (t) => {
             if (c.id === 'pack-url' || c.id === 'pack-copy')
               assert.ok(c.top >= 0 && c.bottom <= sizes.tall && c.right <= sizes.wide, `${c.id} out of view: ${JSON.stringify(c)}`);
           }
-          assert.deepEqual(sizes.controls.map((c) => c.id).sort(), ['pack-close', 'pack-copy', 'pack-play', 'pack-share', 'pack-url']);
+          assert.deepEqual(sizes.controls.map((c) => c.id).sort(), ['pack-close', 'pack-copy', 'pack-filter', 'pack-play', 'pack-share', 'pack-url']);
           assert.ok(sizes.report >= 16, `the report in ${sizes.report} px`);
           const accept = (await page.getAttribute('#pack-file', 'accept')).split(',');
           for (const name of packs) assert.ok(accept.includes(extname(name)), `${accept}: the picker offers ${name}`);
