@@ -90,6 +90,11 @@ TEST(labelled_text, reads_each_shape_in_its_own_words) {
          {"13: question skipped: 4 choices, none told right: no answer line after them, no mark on one, no answer key"},
          "labelled text: 2 of 3 questions, choices labelled 'A.' to 'D.', each question after 'C\u00e2u N:', the right one "
          "told by the answer key at the end"},
+        {"key_lines_nl.txt",
+         {"Welke stad is de hoofdstad van Nederland? = Amsterdam", "Hoeveel poten heeft een spin? = Acht"},
+         {},
+         "labelled text: 2 of 2 questions, choices labelled 'a)' to 'd)', the right one told by the answer key at the "
+         "end"},
         {"verified_es.txt",
          {"\u00bfCu\u00e1l es el oc\u00e9ano m\u00e1s grande? = Pac\u00edfico",
           "\u00bfCu\u00e1ntos minutos tiene una hora? = Sesenta"},
