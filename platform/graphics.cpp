@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/graphics_state.h"
+#include "platform/screen_text.h"
 
 namespace graphics_state {
 
@@ -114,6 +115,7 @@ bool graphics_open() { return g.open; }
 
 void cleardevice() {
     display::clear_memory();
+    screen_text::cleared();
     g.cp_x = g.cp_y = 0;
 }
 
@@ -162,6 +164,7 @@ void bar(int left, int top, int right, int bottom) {
     int y0 = std::max(top, -g.view.top), y1 = std::min(bottom, getmaxy() - g.view.top);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) graphics_state::put(x, y, c);
+    screen_text::covered(g.view.left + x0, g.view.top + y0, g.view.left + x1, g.view.top + y1);
 }
 
 void fillellipse(int x, int y, int xradius, int yradius) {

@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/graphics_state.h"
+#include "platform/screen_text.h"
 
 using graphics_state::g;
 
@@ -134,6 +135,7 @@ void outtextxy(int x, int y, const char* s) {
     int left = g.horiz == LEFT_TEXT ? x : g.horiz == CENTER_TEXT ? x - w / 2 : x - w;
     int baseline = g.vert == BOTTOM_TEXT ? y : g.vert == CENTER_TEXT ? y + h / 2 : y + h;
     draw_string(left, baseline, s);
+    screen_text::written(g.view.left + left, g.view.top + baseline - h, w, h, s);
 }
 
 void outtext(const char* s) {

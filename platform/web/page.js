@@ -23,7 +23,7 @@ Module.marvolan = (function () {
   var stats = window.marvolan = {
     started_ms: null, first_frame_ms: null, frames: 0, frame: frame_canvas,
     sleeps: 0, tones: 0, hz: 0, audio: 'locked', audio_suspends: 0, exit_code: null, messages: [],
-    view: { screen: 0, entry: 0, entries: 0 }, taps: 0, drawn: 0
+    view: { screen: 0, entry: 0, entries: 0 }, taps: 0, drawn: 0, told: []
   };
   var ended = false;
 
@@ -185,9 +185,62 @@ Module.marvolan = (function () {
   }
   function view(packed) { next_view = packed; }
   function show_view(packed) {
+    var was = shown.view;
     shown.view = packed;
     stats.view = { screen: packed & 255, entry: (packed >> 8) & 255, entries: packed >> 16 };
     document.body.classList.toggle('initials', stats.view.screen === initials_screen);
+    if (stats.view.screen !== busy_screen) tell(packed !== was ? beside_hand(stats.view) : '');
+  }
+
+  // For a screen reader, in a live region: the words each frame adds to the
+  // screen (the question, the answers, the score, a menu) and what the hand
+  // is beside when it moves. The program hands over the screen's words, each
+  // [x, y, right, text], with the frame they are on.
+  // While the game writes, the words wait until it is done.
+  var told = document.getElementById('told'), words = [], next_words = null, words_told = [];
+  var menu_screen = 2, answers_screen = 4;
+  function text(json) { next_words = JSON.parse(json); }
+  function take_words() {
+    if (!next_words) return;
+    words = next_words;
+    next_words = null;
+  }
+  function new_words() {
+    var old = words_told;
+    words_told = words;
+    return words.filter(function (w) {
+      return !old.some(function (o) { return o[0] === w[0] && o[1] === w[1] && o[3] === w[3]; });
+    }).map(function (w) { return w[3]; }).filter(function (t, i, all) { return all.indexOf(t) === i; });
+  }
+  // The entry of the column the hand points into: the words of one left edge
+  // (or right edge, or middle), as many as the column has entries or the
+  // most, top to bottom.
+  function beside_hand(v) {
+    if ((v.screen !== menu_screen && v.screen !== answers_screen) || !v.entry) return '';
+    var best = null;
+    [function (w) { return w[0]; }, function (w) { return w[2]; }, function (w) { return Math.round((w[0] + w[2]) / 2); }]
+      .forEach(function (edge) {
+      var columns = {};
+      words.forEach(function (w) { (columns[edge(w)] = columns[edge(w)] || []).push(w); });
+      for (var x in columns) {
+        var c = columns[x];
+        if (c.length <= v.entries && (!best || c.length > best.length)) best = c;
+      }
+    });
+    if (!best || best.length < 2) return '';
+    best.sort(function (a, b) { return a[1] - b[1]; });
+    return v.entry <= best.length ? best[v.entry - 1][3] : '';
+  }
+  var last_told = '';
+  function tell(hand) {
+    var said = new_words().concat(hand ? [hand] : []).join('. ');
+    if (!said) return;
+    // The same words again are still news: a no-break space tells them apart.
+    if (said === last_told.replace(/\u00a0$/, '')) said = last_told.slice(-1) === '\u00a0' ? said : said + '\u00a0';
+    last_told = said;
+    if (told) told.textContent = said;
+    stats.told.push(said);
+    if (stats.told.length > 50) stats.told.shift();
   }
   // No mouse events made up from the touch: their press would take the focus back.
   canvas.addEventListener('touchend', function (e) { if (e.cancelable) e.preventDefault(); });
@@ -338,6 +391,7 @@ Module.marvolan = (function () {
   }
   function draw() {
     drawing = false;
+    take_words();
     show_view(next_view);
     if (!frame || !changed) return;
     var c = changed, w = c.x1 - c.x0 + 1, h = c.y1 - c.y0 + 1;
@@ -354,18 +408,33 @@ Module.marvolan = (function () {
     stats.drawn += w * h;
   }
 
-  // The largest 4:3 box the page leaves the game, in whole device pixels.
-  // The canvas holds the frame at the largest whole multiple that box allows
-  // in device pixels (at least 1).
+  // The largest 4:3 box the page leaves the game, in whole device pixels,
+  // its size and its place whole in CSS layout units too (1/64 px), so that
+  // no edge falls between device pixels at any ratio. The canvas holds the
+  // frame at the next whole multiple of that box (at least 1), which the
+  // browser scales down: sharper than a smaller multiple scaled up.
+  var layout_unit = 64, least_shrink = 0.75;
+  function whole(css) { return Math.abs(css * layout_unit - Math.round(css * layout_unit)) < 1e-6; }
   function layout() {
     var dpr = window.devicePixelRatio || 1;
     var w = box.clientWidth * dpr, h = box.clientHeight * dpr;
-    var dw = Math.floor(Math.min(w, h * width / height) + 1e-6);
-    var dh = Math.min(Math.floor(h + 1e-6), Math.round(dw * height / width));
-    if (!(dw > 0 && dh > 0)) return;
-    var k = Math.max(1, Math.floor(dw / width));
+    var m = Math.floor(Math.min(w / 4, h / 3) + 1e-6), tries = 0;
+    while (m > 0 && tries++ < 256 && !(whole(4 * m / dpr) && whole(3 * m / dpr))) --m;
+    if (!(m > 0)) return;
+    var dw = 4 * m, dh = 3 * m;
+    // Centred, rounded down to a device pixel that is a whole layout unit.
+    var at = function (room, size) {
+      for (var d = Math.floor((room - size) / 2); d > 0; --d) if (whole(d / dpr)) return d / dpr;
+      return 0;
+    };
+    // The browser scales down by area only while it halves no pixel: past
+    // that the multiple below, scaled up, follows the frame more closely.
+    var k = Math.max(1, Math.ceil(dw / width - 1e-9));
+    if (k > 1 && dw / (width * k) < least_shrink) --k;
     canvas.style.width = dw / dpr + 'px';
     canvas.style.height = dh / dpr + 'px';
+    canvas.style.marginLeft = at(w, dw) + 'px';
+    canvas.style.marginTop = portrait.matches ? '0' : at(h, dh) + 'px';
     if (k !== scale || canvas.width !== width * k) {
       scale = k;
       canvas.width = width * k;
@@ -373,6 +442,8 @@ Module.marvolan = (function () {
       if (frame) paint(0, 0, width, height);
     }
   }
+  var portrait = window.matchMedia('(orientation: portrait)');
+  if (portrait.addEventListener) portrait.addEventListener('change', layout);
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   if (window.ResizeObserver) new ResizeObserver(layout).observe(box);
@@ -551,7 +622,7 @@ Module.marvolan = (function () {
     if (window.marvolan_recordings) window.marvolan_recordings.add(text);
   }
 
-  return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view,
+  return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view, text: text,
            recording: recording,
            storage_get: storage_get, storage_set: storage_set, take_storage_change: take_storage_change,
            storage_lock: storage_lock, storage_unlock: storage_unlock };

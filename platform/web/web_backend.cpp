@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/screen_text.h"
 #include "platform/tick_clock.h"
 
 namespace {
@@ -29,6 +32,8 @@ EM_JS(void, page_present, (const void* rgba, int x0, int y0, int x1, int y1, int
     Module.marvolan.present(rgba, x0, y0, x1, y1, serial);
 });
 EM_JS(void, page_tone, (int hz), { Module.marvolan.tone(hz); });
+// The words on the frame just handed over: a JSON array of [x, y, right, text].
+EM_JS(void, page_text, (const char* json), { Module.marvolan.text(UTF8ToString(json)); });
 EM_JS(int, page_storage_changed, (), { return Module.marvolan.take_storage_change() ? 1 : 0; });
 EM_JS(int, page_mouse, (), { return new URLSearchParams(location.search).get('mouse') === '0' ? 0 : 1; });
 
@@ -51,6 +56,21 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_input), {
     await Module.marvolan.sleep(ms, wake_on_input);
 });
 
+std::string json_of(const std::vector<screen_text::phrase>& phrases) {
+    std::string out = "[";
+    for (const screen_text::phrase& p : phrases) {
+        if (out.size() > 1) out += ',';
+        out += '[' + std::to_string(p.x) + ',' + std::to_string(p.y) + ',' + std::to_string(p.right) + ",\"";
+        for (char c : p.text) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (static_cast<unsigned char>(c) < 0x20) continue;
+            out += c;
+        }
+        out += "\"]";
+    }
+    return out + ']';
+}
+
 }  // namespace
 
 namespace web {
@@ -70,6 +90,7 @@ bool backend::open_window() {
     std::string dir = std::string(program_dir) + "/";
     sprites.hand = read_sprite(dir + "hand.bmp");
     sprites.pass = read_sprite(dir + "pass.bmp");
+    screen_text::keep(true);
     page_open();
     return true;
 }
@@ -161,6 +182,10 @@ void backend::present(bool may_wait) {
     if (x1 >= 0) page_present(frame, x0, y0, x1, y1, ++presents);
     const touch_view& v = view();
     page_view(packed(v));
+    if (screen_text::generation() != text_generation) {
+        text_generation = screen_text::generation();
+        page_text(json_of(screen_text::shown()).c_str());
+    }
 }
 
 void backend::speaker(int hz) {

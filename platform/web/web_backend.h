@@ -62,6 +62,7 @@ private:
     touch_sprites sprites;
     touch_view seen_view;
     std::uint64_t view_generation = ~std::uint64_t{0};
+    std::uint64_t text_generation = ~std::uint64_t{0};  // of the words last told to the page
 };
 
 }  // namespace web

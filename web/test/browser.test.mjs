@@ -15,7 +15,7 @@ import { serve } from './serve.mjs';
 import {
   site_dir, shots, chromium_path, chromium_args, score_key as key, check_site, console_errors,
   black, dark_grey, light_green, blue_grey, red, white, box, until, all, none_lit, save_frame, open_page,
-  hand_at, row_box, score_screen, stage_screen, time_bar, marks, initials_screen,
+  hand_at, row_box, score_screen, stage_screen, time_bar, marks, initials_screen, shown_like_frame,
 } from './lib.mjs';
 
 const viewport = { width: 1400, height: 1100 };
@@ -41,49 +41,6 @@ const canvas_layout = (page) => page.evaluate(() => {
   return { w: r.width, h: r.height, top: r.top, room_w: s.clientWidth, room_h: s.clientHeight,
            held: [c.width, c.height], cursor: getComputedStyle(c).cursor };
 });
-
-// Runs in the page: how closely the canvas as shown (a PNG of it, 3/4 of the
-// frame's size) follows the frame averaged over each shown pixel's area, in
-// the question's window: the correlation of their brightness, from -1 to 1.
-async function shown_like_frame([png_base64, x0, y0, x1, y1]) {
-  const bytes = Uint8Array.from(atob(png_base64), (c) => c.charCodeAt(0));
-  const shown_image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-  const w = shown_image.width, h = shown_image.height;
-  const c = new OffscreenCanvas(w, h), cx = c.getContext('2d');
-  cx.drawImage(shown_image, 0, 0);
-  const shown = cx.getImageData(0, 0, w, h).data;
-  const frame = window.marvolan.frame.getContext('2d').getImageData(0, 0, 640, 480).data;
-  const fx = 640 / w, fy = 480 / h;
-  // The share of source pixel s in shown pixel d along one axis.
-  const weights = (d, f) => {
-    const lo = d * f, hi = (d + 1) * f, out = [];
-    for (let s = Math.floor(lo); s < Math.ceil(hi); ++s) out.push([s, Math.min(hi, s + 1) - Math.max(lo, s)]);
-    return out;
-  };
-  const a = [], b = [];
-  for (let y = Math.floor(y0 / fy); y <= Math.floor(y1 / fy); ++y)
-    for (let x = Math.floor(x0 / fx); x <= Math.floor(x1 / fx); ++x) {
-      let sum = 0, total = 0;
-      for (const [sy, wy] of weights(y, fy))
-        for (const [sx, wx] of weights(x, fx)) {
-          const i = (sy * 640 + sx) * 4;
-          sum += wx * wy * (frame[i] + frame[i + 1] + frame[i + 2]);
-          total += wx * wy;
-        }
-      const j = (y * w + x) * 4;
-      a.push(sum / total);
-      b.push(shown[j] + shown[j + 1] + shown[j + 2]);
-    }
-  const mean = (v) => v.reduce((p, q) => p + q, 0) / v.length;
-  const ma = mean(a), mb = mean(b);
-  let ab = 0, aa = 0, bb = 0;
-  for (let i = 0; i < a.length; ++i) {
-    ab += (a[i] - ma) * (b[i] - mb);
-    aa += (a[i] - ma) ** 2;
-    bb += (b[i] - mb) ** 2;
-  }
-  return { width: w, height: h, correlation: ab / Math.sqrt(aa * bb) };
-}
 
 test('Marvolan in Chromium', async (t) => {
   check_site();
@@ -116,15 +73,15 @@ test('Marvolan in Chromium', async (t) => {
 
     await t.test('the canvas fills any window at 4:3, holding the frame at a whole multiple', async () => {
       // [window width, height, the multiple the canvas holds]
-      for (const [w, h, k] of [[1400, 1100, 2], [1920, 969, 2], [1000, 800, 1], [2600, 2000, 4], [500, 700, 1]]) {
+      for (const [w, h, k] of [[1400, 1100, 2], [1920, 969, 2], [1000, 800, 2], [2600, 2000, 5], [500, 700, 1]]) {
         await page.setViewportSize({ width: w, height: h });
         const fits = async () => {
           const l = await canvas_layout(page);
           // 4:3 to within the pixel the width is rounded to.
-          return Math.abs(l.w * 3 - l.h * 4) < 4 && l.w <= l.room_w + 0.5 && l.h <= l.room_h + 0.5 &&
-                 (l.room_w - l.w < 1 || l.room_h - l.h < 1) && l.held[0] === 640 * k && l.held[1] === 480 * k;
+          return l.w * 3 === l.h * 4 && l.w <= l.room_w + 0.5 && l.h <= l.room_h + 0.5 &&
+                 (l.room_w - l.w < 4 || l.room_h - l.h < 4) && l.held[0] === 640 * k && l.held[1] === 480 * k;
         };
-        await until(page, `the canvas filling the largest 4:3 box of ${w} x ${h} at ${k}:1`, fits);
+        await until(page, `the canvas filling the largest 4:3 box of ${w} x ${h}, held at ${k}:1`, fits);
         const l = await canvas_layout(page);
         if (w === 1920) assert.ok(l.w * l.h > 0.5 * w * h, 'most of a wide window');
         if (w === 500) assert.ok(l.top < 1 && l.w === 500, 'upright: the game across the top');

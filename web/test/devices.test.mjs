@@ -15,6 +15,7 @@ import { serve } from './serve.mjs';
 import {
   site_dir, chromium_path, chromium_args, score_key, check_site, console_errors, box, until, open_page, seeded_page,
   at_menu, hand_at, stage_screen, time_bar, marks, initials_screen, red, tap, page_point, shown_screen, go_prompt,
+  shown_like_frame,
 } from './lib.mjs';
 
 const touch = { isMobile: true, hasTouch: true };
@@ -77,9 +78,11 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
     site.close();
   });
 
-  // [device, the game at least this wide, the multiple the canvas holds, where the controls are]
-  const layouts = [['phone', 389, 1, 'under'], ['landscape phone', 500, 2, 'beside'],
-                   ['tablet', 850, 2, 'beside'], ['desktop', 800, 1, 'beside']];
+  // [device, the game at least this wide, the multiple the canvas holds (the
+  // next above the box, or the one below where the next would be shrunk by
+  // more than a quarter), where the controls are]
+  const layouts = [['phone', 388, 2, 'under'], ['landscape phone', 500, 3, 'beside'],
+                   ['tablet', 850, 3, 'beside'], ['desktop', 800, 1, 'beside']];
   const each_layout = async (check) => {
     for (const [name, ...want] of layouts) {
       const context = await browser.newContext(devices[name]);
@@ -89,15 +92,31 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
     }
   };
 
-  await t.test('the game in the largest 4:3 box the controls leave, sharp in device pixels', () =>
+  await t.test('the game in the largest 4:3 box the controls leave, whole in device pixels, held at the multiple that shrinks least', () =>
     each_layout(async (name, page, l, least_w, k) => {
-      const c = l.canvas, device_w = c.width * l.dpr;
-      assert.ok(c.width >= least_w && Math.abs(c.width * 3 - c.height * 4) < 4, `${name}: the game is ${c.width} x ${c.height}`);
-      assert.ok(l.room[0] - c.width < 1 || l.room[1] - c.height < 1, `${name}: the game fills its box`);
-      assert.ok(Math.abs(device_w - Math.round(device_w)) < 0.01, `${name}: ${device_w} device pixels across`);
-      assert.deepEqual(l.held, [640 * k, 480 * k], `${name}: the largest whole multiple of ${device_w} device pixels`);
-      assert.equal(Math.floor(Math.round(device_w) / 640), k);
+      const c = l.canvas, device = [c.left, c.top, c.width, c.height].map((v) => v * l.dpr);
+      assert.ok(c.width >= least_w && c.width * 3 === c.height * 4, `${name}: the game is ${c.width} x ${c.height}`);
+      assert.ok(l.room[0] - c.width < 4 || l.room[1] - c.height < 4, `${name}: the game fills its box`);
+      for (const v of device) assert.ok(Math.abs(v - Math.round(v)) < 1e-3, `${name}: the box at ${device} device pixels`);
+      assert.deepEqual(l.held, [640 * k, 480 * k], `${name}: the multiple held for ${device[2]} device pixels`);
     }));
+
+  await t.test('upright phones at 3 and 2 device pixels a pixel: the menu\'s words at least as close to the frame as a plain canvas shows them', async () => {
+    for (const device of [devices.phone, { viewport: { width: 360, height: 740 }, deviceScaleFactor: 2, ...touch }]) {
+      const context = await browser.newContext(device);
+      const page = await fresh_page(context, site.url);
+      await page.keyboard.press('Enter');
+      await until(page, 'the front menu', async () => await at_menu(page)() && await hand_at(page, 1));
+      const png = (await page.locator('#canvas').screenshot({ scale: 'device' })).toString('base64');
+      const r = await page.evaluate(shown_like_frame, [png, 150, 100, 309, 299]);
+      t.diagnostic(`the menu at ${r.width} x ${r.height}: ${r.correlation.toFixed(3)} to the area-averaged frame; ` +
+                   `a plain canvas ${r.ways.plain.toFixed(3)}, the nearest pixel ${r.ways.nearest.toFixed(3)}`);
+      assert.equal(r.width * 3, r.height * 4, `the box shown, ${r.width} x ${r.height}`);
+      assert.ok(r.correlation >= r.ways.plain - 1e-3 && r.correlation > r.ways.nearest,
+                `as sharp as a plain canvas at least: ${r.correlation} against ${JSON.stringify(r.ways)}`);
+      await context.close();
+    }
+  });
 
   await t.test('the controls beside or under the game, 48 x 48 at least, Type only at the initials', () =>
     each_layout(async (name, page, l, least_w, k, where) => {

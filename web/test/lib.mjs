@@ -96,6 +96,86 @@ export async function seeded_page(context, url, items, page = null) {
   return open_page(context, url, page);
 }
 
+// What Chromium's accessibility tree gives a screen reader in the page's
+// polite live region: its text.
+export async function live_text(page) {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const live = (n) => (n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite');
+    const by_id = new Map(nodes.map((n) => [n.nodeId, n]));
+    const region = nodes.find((n) => live(n) && !(by_id.get(n.parentId) && live(by_id.get(n.parentId))));
+    if (!region) return null;
+    const text = [];
+    const walk = (n) => {
+      if (n.role && n.role.value === 'StaticText') text.push(n.name.value);
+      for (const c of n.childIds || []) if (by_id.has(c)) walk(by_id.get(c));
+    };
+    walk(region);
+    return text.join('');
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// Runs in the page: how closely the canvas as shown (a PNG of it, at any
+// size) follows the frame averaged over each shown pixel's area, in the box
+// (x0, y0) to (x1, y1) of the frame: the correlation of their brightness,
+// from -1 to 1; and, in `ways`, how closely the other ways of scaling the
+// frame to that size follow it: smoothly (a plain canvas's way) and to the
+// nearest pixel.
+export async function shown_like_frame([png_base64, x0, y0, x1, y1]) {
+  const bytes = Uint8Array.from(atob(png_base64), (c) => c.charCodeAt(0));
+  const shown_image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const w = shown_image.width, h = shown_image.height;
+  const c = new OffscreenCanvas(w, h), cx = c.getContext('2d');
+  cx.drawImage(shown_image, 0, 0);
+  const shown = cx.getImageData(0, 0, w, h).data;
+  const scaled = (smooth) => {
+    const o = new OffscreenCanvas(w, h), ox = o.getContext('2d');
+    ox.imageSmoothingEnabled = smooth;
+    ox.drawImage(window.marvolan.frame, 0, 0, w, h);
+    return ox.getImageData(0, 0, w, h).data;
+  };
+  const others = { plain: scaled(true), nearest: scaled(false) };
+  const frame = window.marvolan.frame.getContext('2d').getImageData(0, 0, 640, 480).data;
+  const fx = 640 / w, fy = 480 / h;
+  // The share of source pixel s in shown pixel d along one axis.
+  const weights = (d, f) => {
+    const lo = d * f, hi = (d + 1) * f, out = [];
+    for (let s = Math.floor(lo); s < Math.ceil(hi); ++s) out.push([s, Math.min(hi, s + 1) - Math.max(lo, s)]);
+    return out;
+  };
+  const a = [], b = [], o = { plain: [], nearest: [] };
+  for (let y = Math.floor(y0 / fy); y <= Math.floor(y1 / fy); ++y)
+    for (let x = Math.floor(x0 / fx); x <= Math.floor(x1 / fx); ++x) {
+      let sum = 0, total = 0;
+      for (const [sy, wy] of weights(y, fy))
+        for (const [sx, wx] of weights(x, fx)) {
+          const i = (sy * 640 + sx) * 4;
+          sum += wx * wy * (frame[i] + frame[i + 1] + frame[i + 2]);
+          total += wx * wy;
+        }
+      const j = (y * w + x) * 4;
+      a.push(sum / total);
+      b.push(shown[j] + shown[j + 1] + shown[j + 2]);
+      for (const k in others) o[k].push(others[k][j] + others[k][j + 1] + others[k][j + 2]);
+    }
+  const mean = (v) => v.reduce((p, q) => p + q, 0) / v.length;
+  const correlation = (b) => {
+    const ma = mean(a), mb = mean(b);
+    let ab = 0, aa = 0, bb = 0;
+    for (let i = 0; i < a.length; ++i) {
+      ab += (a[i] - ma) * (b[i] - mb);
+      aa += (a[i] - ma) ** 2;
+      bb += (b[i] - mb) ** 2;
+    }
+    return ab / Math.sqrt(aa * bb);
+  };
+  return { width: w, height: h, correlation: correlation(b),
+           ways: { plain: correlation(o.plain), nearest: correlation(o.nearest) } };
+}
+
 // The menu: the hand beside entry n (1..4) at (310, 105 + 50 (n - 1)).
 export const hand_box = (n) => [310, 105 + 50 * (n - 1), 359, 154 + 50 * (n - 1)];
 export async function hand_at(page, n) {

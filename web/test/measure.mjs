@@ -66,6 +66,22 @@ firsts.sort((a, b) => a - b);
 console.log(`first frame after navigation: median ${firsts[firsts.length >> 1].toFixed(0)} ms, ` +
             `range ${firsts[0].toFixed(0)}..${firsts[firsts.length - 1].toFixed(0)} ms over ${loads} loads`);
 await page.close();
+// A first visit each time: a new context, nothing cached, no worker; what it fetched.
+const colds = [];
+let fetched = 0;
+for (let i = 0; i < loads; ++i) {
+  const fresh = await game.browser.newContext({ viewport });
+  const p = await fresh.newPage();
+  await p.goto(site.url);
+  await p.waitForFunction(() => window.marvolan && window.marvolan.first_frame_ms !== null);
+  colds.push(await p.evaluate(() => window.marvolan.first_frame_ms));
+  fetched = await p.evaluate(() => performance.getEntriesByType('resource').length + 1);
+  await fresh.close();
+}
+colds.sort((a, b) => a - b);
+console.log(`first frame of a first visit: median ${colds[colds.length >> 1].toFixed(0)} ms, ` +
+            `range ${colds[0].toFixed(0)}..${colds[colds.length - 1].toFixed(0)} ms over ${loads} visits ` +
+            `(${fetched} files fetched by the page), load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
 
 // CPU seconds so far of all of a browser's processes, by the scheduler's own
 // count of each of their threads (finer than the 10 ms of cpuTime).

@@ -17,7 +17,7 @@ import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 import {
   site_dir, chromium_path, chromium_args, score_key, check_site, console_errors, until, none_lit,
-  stage_screen, time_bar, marks, hand_at,
+  stage_screen, time_bar, marks, hand_at, live_text,
 } from './lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -50,6 +50,13 @@ const shown_report = (page) => page.locator('#pack-report').textContent();
 const game_started = (page) => page.waitForFunction(() => window.marvolan && window.marvolan.first_frame_ms !== null,
                                                      null, { timeout: 30000 });
 
+// The questions of capitals.gift the game can play: how each starts, its answers.
+const capitals = [['Which town lies on the island of', ['Ærøskøbing', 'Odense', 'Aalborg', 'Esbjerg']],
+                  ['What is ½ of a dozen', ['six', 'five', 'eight', '¼ dozen']],
+                  ['Which word holds the', ['fine', 'fen', 'fan', 'fun']],
+                  ['Which river flows through Vienna', ['the Danube', 'the Rhine', 'the Elbe', 'the Oder']],
+                  ['Which is a', ['none', '&', '<', '>']], ['Which is a snowman', ['yes', 'no', 'maybe', 'never']]];
+
 // The game's question file is the pack's, and a question of it is answered.
 async function answer_a_question(page) {
   const qse = await page.evaluate(() => Array.from(Module.FS.readFile('/marvolan/qse')).join(','));
@@ -61,6 +68,13 @@ async function answer_a_question(page) {
   await until(page, 'the stage screen', stage_screen(page));
   await page.keyboard.press('Enter');  // at the go button
   await until(page, 'the time bar', time_bar(page), 60000);
+  if (page.pack_name === 'capitals.gift') {
+    // A screen reader is told the question, its four answers and the answer the hand is beside.
+    const said = (await live_text(page) || '').replace(/\u00a0$/, '').split('. ');
+    const asked = capitals.find(([q, answers]) => said[0].startsWith(q) && answers.every((a) => said.includes(a)));
+    assert.ok(asked, `the live region says ${JSON.stringify(said)}`);
+    assert.ok(asked[1].includes(said[said.length - 1]), `the hand beside ${said[said.length - 1]}`);
+  }
   await page.keyboard.press('Enter');
   await until(page, 'the marks', async () => [1, 4].includes((await marks(page)).filter((m) => m.lit > 0).length));
   await until(page, 'the time bar cleared', none_lit(page, 0, 180, 20, 410));
