@@ -3,10 +3,6 @@
 // marvolan-pack: makes the game's question file from its source or from the
 // formats quiz authors use, checks it, previews it, plays it and writes it
 // back out.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +32,7 @@
 #include "pack/text/game_text.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "platform/os.h"
 #include "quiz/question_bank.h"
 
 namespace fs = std::filesystem;
@@ -76,11 +73,10 @@ std::vector<play_base> play_bases(const std::string& game) {
     std::error_code ec;
     if (!fs::exists(fs::path(game) / "installed", ec)) bases.push_back({fs::path(game).parent_path().string()});
     auto from = [](const char* name) {
-        const char* v = std::getenv(name);
-        return std::string(v && *v == '/' ? v : "");
+        std::string v = os::environment(name);
+        return fs::path(v).is_absolute() ? v : std::string();
     };
-    std::string tmp = from("TMPDIR");
-    bases.push_back({tmp.empty() ? "/tmp" : tmp});
+    if (std::string tmp = os::temporary_directory(); !tmp.empty()) bases.push_back({tmp});
     if (std::string run = from("XDG_RUNTIME_DIR"); !run.empty()) bases.push_back({run});
     std::string cache = from("XDG_CACHE_HOME");
     if (cache.empty() && !from("HOME").empty()) cache = from("HOME") + "/.cache";
@@ -96,13 +92,8 @@ std::string make_play_directory(const std::string& game, const std::string& qse_
     for (const play_base& base : play_bases(game)) {
         std::error_code made;
         if (base.make) fs::create_directories(base.path, made);
-        std::string pattern = base.path + "/marvolan-play-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (::mkdtemp(name.data())) {
-            dir = name.data();
-            break;
-        }
+        dir = os::make_directory_in(base.path, "marvolan-play-");
+        if (!dir.empty()) break;
         tried += (tried.empty() ? "" : ", ") + base.path + " (" + std::strerror(errno) + ")";
     }
     if (dir.empty()) {
@@ -128,36 +119,6 @@ std::string make_play_directory(const std::string& game, const std::string& qse_
         return "";
     }
     return dir;
-}
-
-int run_program(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
-    pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        ::execv(argv[0], argv.data());
-        std::fprintf(stderr, "marvolan-pack: cannot start %s\n", argv[0]);
-        ::_exit(127);
-    }
-    // Ctrl+C is the game's to take; this tool stays to clear up after it.
-    struct sigaction ignore {}, old_int{}, old_quit{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGINT, &ignore, &old_int);
-    ::sigaction(SIGQUIT, &ignore, &old_quit);
-    int status = 0;
-    int result = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) {
-            result = -1;
-            break;
-        }
-    ::sigaction(SIGINT, &old_int, nullptr);
-    ::sigaction(SIGQUIT, &old_quit, nullptr);
-    if (result < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 void add_reading(CLI::App* c, reading& r, bool file_is_qse = false) {
@@ -320,7 +281,7 @@ int preview_pack(const options& o, input& in) {
 int play_pack(const options& o, const CLI::App* play, const input& in) {
     std::string game = own_directory();
     std::string program = game + (o.headless_run ? "/marvolan-headless" : "/marvolan");
-    if (::access(program.c_str(), X_OK) != 0) return cannot("no game to play with: " + program + " is missing");
+    if (std::error_code missing; !fs::is_regular_file(program, missing)) return cannot("no game to play with: " + program + " is missing");
     std::string error;
     std::string here = make_play_directory(game, make_qse(in.p), o.headless_run, error);
     if (here.empty()) return cannot(error);
@@ -340,7 +301,7 @@ int play_pack(const options& o, const CLI::App* play, const input& in) {
     }
     if (!o.r.quiet)
         std::fprintf(stderr, "marvolan-pack: playing %s in %s\n", shown_name(o.r.input).c_str(), here.c_str());
-    int code = run_program(args);
+    int code = os::run_and_wait(args);
     fs::remove_all(here, ec);
     if (code < 0) return cannot("cannot start " + program);
     return code;
@@ -369,7 +330,13 @@ int write_pack(const options& o, const commands& c, const input& in) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** raw_argv) {
+    // UTF-8 arguments where the system hands over wide ones (Windows).
+    std::vector<std::string> arguments = os::arguments(argc, raw_argv);
+    std::vector<char*> argv_storage;
+    for (std::string& a : arguments) argv_storage.push_back(a.data());
+    argc = static_cast<int>(argv_storage.size());
+    char** argv = argv_storage.data();
     CLI::App app(description(), "marvolan-pack");
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("marvolan-pack ") + (version + std::strlen("Version ")) + "\n" + licence);

@@ -71,4 +71,33 @@ void restore_stderr(int saved);
 unsigned long stack_limit();
 unsigned long free_memory();
 
+// Files written whole (the pack tool's): a new file beside `path`, in its
+// folder and named after it, open for binary writing with the mode of the
+// file `path` names or else of a plain new file; its name in `made`. Null,
+// errno set, when none can be made.
+std::FILE* make_beside(const std::string& path, std::string& made);
+// A file's bytes flushed and put on the disk; false with errno set.
+bool sync_file(std::FILE* f);
+// A folder's entries put on the disk, where the system does that.
+void sync_directory(const std::string& dir);
+// `from` renamed to `to`, over what is there; false with errno set.
+bool replace_file(const std::string& from, const std::string& to);
+
+// What a path names, through links: nothing, a regular file, a folder, this
+// program's own standard output, a device or FIFO (written as it is), else.
+enum class path_kind { none, regular, directory, standard_output, device, other };
+path_kind kind_of(const std::string& path);
+// A device or FIFO opened to be written as it is; null with errno set.
+std::FILE* open_device(const std::string& path);
+
+// A new folder in `base` named `prefix` and six letters; "" with errno set.
+std::string make_directory_in(const std::string& base, const std::string& prefix);
+// An environment variable in UTF-8; "" when it is not set.
+std::string environment(const char* name);
+// The system's folder for temporary files (TMPDIR, %TEMP%), "" when none is named.
+std::string temporary_directory();
+// The program args[0] run with `args` and waited for, Ctrl+C left to it: its
+// exit code (128 + the signal that ended it), -1 when it could not start.
+int run_and_wait(const std::vector<std::string>& args);
+
 }  // namespace os

@@ -5,15 +5,18 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace os {
@@ -135,6 +138,112 @@ unsigned long stack_limit() {
 unsigned long free_memory() {
     long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
     return pages > 0 && size > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(size) : 0;
+}
+
+std::FILE* make_beside(const std::string& path, std::string& made) {
+    std::filesystem::path p(path);
+    std::string dir = p.parent_path().empty() ? "." : p.parent_path().string();
+    std::string pattern = dir + "/." + p.filename().string() + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    int fd = ::mkstemp(buffer.data());
+    if (fd < 0) return nullptr;
+    // The mode of the file it replaces, or 0666 less the umask (mkstemp's is 0600).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(buffer.data());
+        errno = saved;
+        return nullptr;
+    }
+    made = buffer.data();
+    return f;
+}
+
+bool sync_file(std::FILE* f) { return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0; }
+
+void sync_directory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool replace_file(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+path_kind kind_of(const std::string& path) {
+    struct stat st {}, out {};
+    if (::stat(path.c_str(), &st) != 0) return path_kind::none;
+    std::fflush(stdout);
+    if (::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino)
+        return path_kind::standard_output;
+    if (S_ISREG(st.st_mode)) return path_kind::regular;
+    if (S_ISDIR(st.st_mode)) return path_kind::directory;
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return path_kind::device;
+    return path_kind::other;
+}
+
+std::FILE* open_device(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
+}
+
+std::string make_directory_in(const std::string& base, const std::string& prefix) {
+    std::string pattern = base + "/" + prefix + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
+std::string environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+std::string temporary_directory() {
+    std::string tmp = environment("TMPDIR");
+    return tmp.starts_with('/') ? tmp : "/tmp";
+}
+
+int run_and_wait(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        ::_exit(127);
+    }
+    struct sigaction ignore {}, old_int{}, old_quit{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
+    int status = 0;
+    int result = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) {
+            result = -1;
+            break;
+        }
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
+    if (result < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace os
