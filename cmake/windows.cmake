@@ -31,3 +31,21 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(ZLIB_USE_STATIC_LIBS ON)
 # The Unicode (wide) Windows calls; the program's own strings are UTF-8.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+
+enable_language(C)
+# marvolan-pack.exe's libraries, cross-built from Debian's sources as SDL2 is
+# (scripts/windows-libs), and the headers-only nlohmann-json and CLI11.
+foreach(lib icu libxml2 minizip yaml-cpp)
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/windows-libs ${lib}
+                  OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "scripts/windows-libs ${lib} could not build ${lib} for Windows")
+  endif()
+  set(MARVOLAN_WINDOWS_${lib} ${prefix})
+  list(APPEND CMAKE_FIND_ROOT_PATH ${prefix})
+endforeach()
+set(MARVOLAN_PACK_ICU_DATA ${MARVOLAN_WINDOWS_icu}/share/icu/icudt72l.dat)
+set(headers_root ${CMAKE_BINARY_DIR}/layers/host-headers)
+file(MAKE_DIRECTORY ${headers_root})
+file(CREATE_LINK /usr/include/nlohmann ${headers_root}/nlohmann SYMBOLIC)
+file(CREATE_LINK /usr/include/CLI ${headers_root}/CLI SYMBOLIC)
