@@ -689,30 +689,33 @@ bool counts_records(const record_set& s, const path& p) {
 
 bool matches(const path& p, const std::string& named) { return named.empty() || joined(p) == named; }
 
-// The best reading of a set, under the author's map; false when none explains a record even in part.
-bool best_reading(const record_set& s, const role_map& m, reading& out) {
+// The fields of a set's records; of very many, those most records have, and any the map names.
+std::map<path, field_stats> gathered_fields(const record_set& s, const role_map& m) {
     std::map<path, field_stats> fields;
     for (const record& r : s.records) {
         path p;
         fields_of(*r.v, p, fields);
     }
-    if (fields.size() > most_fields) {
-        std::vector<int> seen;
-        for (auto& [p, f] : fields) seen.push_back(f.seen);
-        std::nth_element(seen.begin(), seen.begin() + most_fields - 1, seen.end(), std::greater<int>());
-        int least = seen[most_fields - 1];
-        std::size_t kept = 0;
-        for (auto it = fields.begin(); it != fields.end();) {
-            bool named = joined(it->first) == m.question || joined(it->first) == m.choices ||
-                         joined(it->first) == m.answer || joined(it->first) == m.stage;
-            if ((it->second.seen < least || kept >= most_fields) && !named) {
-                it = fields.erase(it);
-            } else {
-                ++kept;
-                ++it;
-            }
+    if (fields.size() <= most_fields) return fields;
+    std::vector<int> seen;
+    for (auto& [p, f] : fields) seen.push_back(f.seen);
+    std::nth_element(seen.begin(), seen.begin() + most_fields - 1, seen.end(), std::greater<int>());
+    int least = seen[most_fields - 1];
+    std::size_t kept = 0;
+    for (auto it = fields.begin(); it != fields.end();) {
+        bool named = joined(it->first) == m.question || joined(it->first) == m.choices ||
+                     joined(it->first) == m.answer || joined(it->first) == m.stage;
+        if ((it->second.seen < least || kept >= most_fields) && !named) {
+            it = fields.erase(it);
+        } else {
+            ++kept;
+            ++it;
         }
     }
+    return fields;
+}
+
+std::vector<choice_source> choice_sources(const record_set& s, const std::map<path, field_stats>& fields) {
     std::vector<choice_source> sources;
     for (auto& [p, f] : fields) {
         int majority = std::max(1, (f.lists + f.maps) / 2);
@@ -724,68 +727,63 @@ bool best_reading(const record_set& s, const role_map& m, reading& out) {
         if (f.maps > 0) sources.push_back({choices_kind::keyed, p, {}, "", "", ""});
     }
     for (choice_source& c : column_runs(fields, *s.records.front().v)) sources.push_back(c);
-    std::vector<path> texts;
-    for (auto& [p, f] : fields)
-        if (f.texts + f.numbers > 0) texts.push_back(p);
+    return sources;
+}
 
-    bool any = false;
-    for (const choice_source& c : sources) {
-        std::string cname = c.kind == choices_kind::columns ? c.field[0] : joined(c.field);
-        if (!m.choices.empty() && cname != m.choices && !(c.kind == choices_kind::columns && c.columns.front() == m.choices))
+// A field that is one of the choices' own columns, or lies inside them.
+bool within_choices(const choice_source& c, const path& p) {
+    if (c.kind == choices_kind::columns &&
+        std::find(c.columns.begin(), c.columns.end(), p.size() == 1 ? p[0] : "") != c.columns.end())
+        return true;
+    return p.size() > c.field.size() && std::equal(c.field.begin(), c.field.end(), p.begin());
+}
+
+// Where the right answer may be told, for these choices.
+std::vector<std::pair<path, answer_mode>> answer_places(const record_set& s, const role_map& m,
+                                                        const std::map<path, field_stats>& fields,
+                                                        const choice_source& c, const choice_source& flagged) {
+    std::vector<std::pair<path, answer_mode>> answers;
+    bool by_flag = c.kind == choices_kind::objects && !flagged.flag.empty() && (m.answer.empty() || flagged.flag == m.answer);
+    if (by_flag) answers.push_back({{}, answer_mode::flag});
+    for (auto& [p, f] : fields) {
+        if (p == c.field || !matches(p, m.answer)) continue;
+        if (within_choices(c, p)) continue;
+        if (f.texts + f.numbers + f.lists == 0) continue;
+        if (m.answer.empty() && counts_records(s, p)) continue;
+        answers.push_back({p, answer_mode::named});
+        // Beside the wrong ones, right answers differ: a field of a few values is a group's.
+        bool varied = s.records.size() < 4 || f.values.size() * 2 > s.records.size();
+        if (c.kind != choices_kind::objects && f.texts + f.text_lists > 0 && (varied || !m.answer.empty()))
+            answers.push_back({p, answer_mode::beside});
+    }
+    return answers;
+}
+
+// The question: the text most like one among the other fields; false when there is none.
+bool pick_question(const record_set& s, const role_map& m, std::map<path, field_stats>& fields,
+                   const std::vector<path>& texts, const choice_source& c, const path& a, reading& rd) {
+    double best = -1;
+    for (const path& t : texts) {
+        if (t == a || !matches(t, m.question)) continue;
+        if (c.kind == choices_kind::columns && t.size() == 1 &&
+            std::find(c.columns.begin(), c.columns.end(), t[0]) != c.columns.end())
             continue;
-        std::vector<std::pair<path, answer_mode>> answers;
-        choice_source flagged = c;
-        // --map answer=KEY may name the choices' own flag.
-        if (c.kind == choices_kind::objects && !m.answer.empty() && !fields.count({m.answer})) flagged.flag = m.answer;
-        bool by_flag = c.kind == choices_kind::objects && !flagged.flag.empty() && (m.answer.empty() || flagged.flag == m.answer);
-        if (by_flag) answers.push_back({{}, answer_mode::flag});
-        for (auto& [p, f] : fields) {
-            if (p == c.field || !matches(p, m.answer)) continue;
-            if (c.kind == choices_kind::columns &&
-                std::find(c.columns.begin(), c.columns.end(), p.size() == 1 ? p[0] : "") != c.columns.end())
-                continue;
-            if (p.size() > c.field.size() && std::equal(c.field.begin(), c.field.end(), p.begin())) continue;
-            if (f.texts + f.numbers + f.lists == 0) continue;
-            if (m.answer.empty() && counts_records(s, p)) continue;
-            answers.push_back({p, answer_mode::named});
-            // Beside the wrong ones, right answers differ: a field of a few values is a group's.
-            bool varied = s.records.size() < 4 || f.values.size() * 2 > s.records.size();
-            if (c.kind != choices_kind::objects && f.texts + f.text_lists > 0 && (varied || !m.answer.empty()))
-                answers.push_back({p, answer_mode::beside});
-        }
-        for (auto& [a, mode] : answers) {
-            reading rd;
-            rd.choices = mode == answer_mode::flag ? flagged : c;
-            rd.answer = a;
-            rd.mode = mode;
-            // The question: the text most like one among the other fields.
-            double best = -1;
-            for (const path& t : texts) {
-                if (t == a || !matches(t, m.question)) continue;
-                if (c.kind == choices_kind::columns && t.size() == 1 &&
-                    std::find(c.columns.begin(), c.columns.end(), t[0]) != c.columns.end())
-                    continue;
-                if (t.size() > c.field.size() && std::equal(c.field.begin(), c.field.end(), t.begin())) continue;
-                const field_stats& f = fields[t];
-                double l = f.likeness / static_cast<double>(s.records.size());
-                if (f.texts * 2 < static_cast<int>(s.records.size()) && m.question.empty()) continue;
-                if (l > best) {
-                    best = l;
-                    rd.question = t;
-                }
-            }
-            if (rd.question.empty()) continue;
-            rd.likeness = best;
-            // Beside the wrong ones, the right answer reads less like a question than the question.
-            if (mode == answer_mode::beside && fields[a].likeness >= fields[rd.question].likeness) continue;
-            score(s, rd);
-            if (rd.partial == 0) continue;
-            if (!any || better(rd, out)) out = rd;
-            any = true;
+        if (t.size() > c.field.size() && std::equal(c.field.begin(), c.field.end(), t.begin())) continue;
+        const field_stats& f = fields[t];
+        double l = f.likeness / static_cast<double>(s.records.size());
+        if (f.texts * 2 < static_cast<int>(s.records.size()) && m.question.empty()) continue;
+        if (l > best) {
+            best = l;
+            rd.question = t;
         }
     }
-    if (!any) return false;
-    // A stage: a short text that repeats, neither the question nor the answer.
+    if (rd.question.empty()) return false;
+    rd.likeness = best;
+    return true;
+}
+
+// A stage: a short text that repeats, neither the question nor the answer.
+void pick_stage(const record_set& s, const role_map& m, const std::map<path, field_stats>& fields, reading& out) {
     std::size_t n = s.records.size(), most = 0;
     for (auto& [p, f] : fields) {
         if (p.size() != 1 || p == out.question || p == out.answer || f.texts == 0) continue;
@@ -805,6 +803,40 @@ bool best_reading(const record_set& s, const role_map& m, reading& out) {
             out.stage = p;
         }
     }
+}
+
+// The best reading of a set, under the author's map; false when none explains a record even in part.
+bool best_reading(const record_set& s, const role_map& m, reading& out) {
+    std::map<path, field_stats> fields = gathered_fields(s, m);
+    std::vector<choice_source> sources = choice_sources(s, fields);
+    std::vector<path> texts;
+    for (auto& [p, f] : fields)
+        if (f.texts + f.numbers > 0) texts.push_back(p);
+
+    bool any = false;
+    for (const choice_source& c : sources) {
+        std::string cname = c.kind == choices_kind::columns ? c.field[0] : joined(c.field);
+        if (!m.choices.empty() && cname != m.choices && !(c.kind == choices_kind::columns && c.columns.front() == m.choices))
+            continue;
+        choice_source flagged = c;
+        // --map answer=KEY may name the choices' own flag.
+        if (c.kind == choices_kind::objects && !m.answer.empty() && !fields.count({m.answer})) flagged.flag = m.answer;
+        for (auto& [a, mode] : answer_places(s, m, fields, c, flagged)) {
+            reading rd;
+            rd.choices = mode == answer_mode::flag ? flagged : c;
+            rd.answer = a;
+            rd.mode = mode;
+            if (!pick_question(s, m, fields, texts, c, a, rd)) continue;
+            // Beside the wrong ones, the right answer reads less like a question than the question.
+            if (mode == answer_mode::beside && fields[a].likeness >= fields[rd.question].likeness) continue;
+            score(s, rd);
+            if (rd.partial == 0) continue;
+            if (!any || better(rd, out)) out = rd;
+            any = true;
+        }
+    }
+    if (!any) return false;
+    pick_stage(s, m, fields, out);
     return true;
 }
 

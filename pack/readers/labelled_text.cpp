@@ -338,14 +338,30 @@ bool all_labels(const std::vector<info>& infos, const std::vector<std::size_t>& 
     });
 }
 
-analysis analyse(const std::vector<marked_line>& lines) {
-    analysis a;
-    std::vector<info> infos;
-    infos.reserve(lines.size() + 1);
-    infos.push_back({});  // index 0: no line, so that 0 says "none"
-    for (const marked_line& m : lines) infos.push_back(info_of(m));
+// Marks in brackets after choices, by how many questions have one choice alone, or several, carry them.
+struct bracket_counts {
+    std::map<std::string, int> alone, shared;
+    bool one_question = false;
+};
 
-    // Runs of labels in order.
+// What a reading of the lines shares between its steps; infos[0] stands for no line.
+struct scan {
+    std::vector<info> infos;
+    std::vector<run> runs;
+    std::vector<bool> used;  // lines taken by a question, its choices or its answer
+    bracket_counts brackets;
+    std::string common;  // the questions' usual marker word
+    bool take_prefix = false;
+    std::map<int, label> key;  // the answer key, by question number
+};
+
+struct question_lines {
+    std::vector<std::size_t> lines;
+    int number = 0;
+};
+
+// Runs of labels in order.
+std::vector<run> label_runs(const std::vector<info>& infos) {
     std::vector<run> runs;
     run current;
     auto close = [&] {
@@ -371,58 +387,61 @@ analysis analyse(const std::vector<marked_line>& lines) {
         if (l.lab.index == 0) current.choices.push_back(i);
     }
     close();
-    a.runs = static_cast<int>(runs.size());
+    return runs;
+}
 
-    std::vector<bool> used(infos.size(), false);
-    for (const run& r : runs)
-        for (std::size_t i : r.choices) used[i] = true;
-
-    // Answer lines: the first after a run's choices that names one of them.
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        std::size_t end = k + 1 < runs.size() ? runs[k + 1].choices.front() : infos.size();
-        for (std::size_t j = runs[k].choices.back() + 1; j < end; ++j) {
-            const info& l = infos[j];
+// Answer lines: the first after a run's choices that names one of them.
+void find_answer_lines(scan& sc) {
+    for (std::size_t k = 0; k < sc.runs.size(); ++k) {
+        run& r = sc.runs[k];
+        std::size_t end = k + 1 < sc.runs.size() ? sc.runs[k + 1].choices.front() : sc.infos.size();
+        for (std::size_t j = r.choices.back() + 1; j < end; ++j) {
+            const info& l = sc.infos[j];
             if (l.empty) continue;
             std::string word;
             label named;
-            if (!answer_line(l.text, word, named) || !fits(named, infos[runs[k].choices.front()].lab)) continue;
-            runs[k].answer = j;
-            runs[k].named = named.index;
-            runs[k].word = word;
-            used[j] = true;
+            if (!answer_line(l.text, word, named) || !fits(named, sc.infos[r.choices.front()].lab)) continue;
+            r.answer = j;
+            r.named = named.index;
+            r.word = word;
+            sc.used[j] = true;
             break;
         }
     }
+}
 
-    // Marks in brackets that one choice of each question carries.
-    std::map<std::string, int> alone, shared;
-    for (const run& r : runs) {
+// Marks in brackets that one choice of each question carries.
+bracket_counts count_brackets(const scan& sc) {
+    bracket_counts b;
+    b.one_question = sc.runs.size() == 1;
+    for (const run& r : sc.runs) {
         std::map<std::string, int> here;
         for (std::size_t i : r.choices)
-            if (!infos[i].bracket.empty()) ++here[infos[i].bracket];
-        for (const auto& [w, n] : here) ++(n == 1 ? alone : shared)[w];
+            if (!sc.infos[i].bracket.empty()) ++here[sc.infos[i].bracket];
+        for (const auto& [w, n] : here) ++(n == 1 ? b.alone : b.shared)[w];
     }
-    auto bracket_mark = [&](const std::string& w) {
-        auto it = alone.find(w);
-        if (w.empty() || it == alone.end()) return false;
-        int twice = shared.count(w) ? shared[w] : 0;
-        return it->second > twice && (it->second >= 2 || runs.size() == 1);
-    };
+    return b;
+}
 
-    // The question before each run: the paragraph above it.
-    struct question_lines {
-        std::vector<std::size_t> lines;
-        int number = 0;
-    };
-    std::vector<question_lines> questions(runs.size());
-    std::map<std::string, int> prefixes;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
+bool bracket_mark(const bracket_counts& b, const std::string& w) {
+    auto it = b.alone.find(w);
+    if (w.empty() || it == b.alone.end()) return false;
+    auto twice_it = b.shared.find(w);
+    int twice = twice_it != b.shared.end() ? twice_it->second : 0;
+    return it->second > twice && (it->second >= 2 || b.one_question);
+}
+
+// The question before each run: the paragraph above it. Counts the marker words they start with.
+std::vector<question_lines> find_questions(scan& sc, std::map<std::string, int>& prefixes) {
+    const std::vector<info>& infos = sc.infos;
+    std::vector<question_lines> questions(sc.runs.size());
+    for (std::size_t k = 0; k < sc.runs.size(); ++k) {
         std::size_t floor = 0;
-        if (k > 0) floor = std::max(runs[k - 1].choices.back(), runs[k - 1].answer);
-        std::size_t j = runs[k].choices.front() - 1;
+        if (k > 0) floor = std::max(sc.runs[k - 1].choices.back(), sc.runs[k - 1].answer);
+        std::size_t j = sc.runs[k].choices.front() - 1;
         while (j > floor && infos[j].empty) --j;
         std::vector<std::size_t> para;
-        while (j > floor && !infos[j].empty && !used[j]) para.insert(para.begin(), j--);
+        while (j > floor && !infos[j].empty && !sc.used[j]) para.insert(para.begin(), j--);
         if (para.empty()) continue;
         // Of lines run on from what came before, the last numbered one, else the last.
         std::size_t from = 0;
@@ -433,144 +452,196 @@ analysis analyse(const std::vector<marked_line>& lines) {
         }
         if (from == 0 && para.size() > 1 && j == floor && floor > 0) from = para.size() - 1;
         para.erase(para.begin(), para.begin() + static_cast<std::ptrdiff_t>(from));
-        for (std::size_t i : para) used[i] = true;
+        for (std::size_t i : para) sc.used[i] = true;
         std::size_t length = 0;
         std::string key = prefix_of(infos[para.front()].text, length);
         if (!key.empty()) ++prefixes[key];
         questions[k].lines = para;
     }
-    std::string common;
+    return questions;
+}
+
+// The marker word most questions start with is taken off them all.
+void choose_prefix(scan& sc, const std::map<std::string, int>& prefixes) {
     int most = 0;
     for (const auto& [k, n] : prefixes)
         if (n > most) {
             most = n;
-            common = k;
+            sc.common = k;
         }
-    bool take_prefix = most >= 2 || (runs.size() == 1 && most == 1);
+    sc.take_prefix = most >= 2 || (sc.runs.size() == 1 && most == 1);
+}
 
-    // An answer key after the last question.
+// An answer key after the last question.
+std::map<int, label> answer_key(const scan& sc) {
     std::map<int, label> key;
-    if (!runs.empty()) {
-        std::size_t after = std::max(runs.back().choices.back(), runs.back().answer);
-        for (std::size_t j = after + 1; j < infos.size(); ++j) {
-            std::vector<std::pair<int, label>> pairs;
-            if (!infos[j].empty && !used[j] && key_line(infos[j].text, pairs))
-                for (const auto& [n, l] : pairs) key.emplace(n, l);
+    if (sc.runs.empty()) return key;
+    std::size_t after = std::max(sc.runs.back().choices.back(), sc.runs.back().answer);
+    for (std::size_t j = after + 1; j < sc.infos.size(); ++j) {
+        std::vector<std::pair<int, label>> pairs;
+        if (!sc.infos[j].empty && !sc.used[j] && key_line(sc.infos[j].text, pairs))
+            for (const auto& [n, l] : pairs) key.emplace(n, l);
+    }
+    return key;
+}
+
+// The question's text, without its marker word and number; returns the number it gave, or 0.
+int read_question(const scan& sc, const run& r, const question_lines& ql, found_question& f, std::string& prefix) {
+    const std::vector<info>& infos = sc.infos;
+    if (ql.lines.empty()) {
+        f.q.q = {"", infos[r.choices.front()].number, 0};
+        f.why = "choices with no question before them";
+        return 0;
+    }
+    int number = 0;
+    std::string text;
+    for (std::size_t i : ql.lines) {
+        if (!text.empty()) text += ' ';
+        text += infos[i].text;
+    }
+    std::size_t length = 0;
+    std::string_view t = text;
+    std::string pk = prefix_of(t, length);
+    if (sc.take_prefix && !pk.empty() && pk == sc.common) {
+        for (std::size_t c = 0; c < length; ++c)
+            if (digit(t[c]) && number == 0) number = std::atoi(std::string(t.substr(c)).c_str());
+        t = trimmed(t.substr(length));
+        std::string shown;
+        for (char c : trimmed(std::string_view(text).substr(0, length)))
+            if (!digit(c)) shown += c;
+            else if (shown.empty() || shown.back() != 'N') shown += 'N';
+        prefix = "'" + shown + "'";
+    }
+    std::string_view rest = without_number(t);
+    if (rest != t && number == 0) {
+        std::size_t c = 0;
+        while (c < t.size() && !digit(t[c])) ++c;
+        number = std::atoi(std::string(t.substr(c)).c_str());
+    }
+    f.q.q = {std::string(rest), infos[ql.lines.front()].number, infos[ql.lines.front()].column};
+    return number;
+}
+
+struct told_right {
+    std::vector<int> marked;  // the right choices
+    std::string how;
+    bool brackets = false;  // told by a word in brackets, taken off the choices
+};
+
+// A mark that some choices, not all, carry: a ticked box, a sign, a word in brackets, a style.
+void marked_choices(const scan& sc, const run& r, told_right& t) {
+    const std::vector<info>& infos = sc.infos;
+    auto one_with = [&](auto has, const std::string& said) {
+        if (!t.marked.empty() || !t.how.empty()) return;
+        std::vector<int> with;
+        for (std::size_t c = 0; c < r.choices.size(); ++c)
+            if (has(infos[r.choices[c]])) with.push_back(static_cast<int>(c));
+        if (with.empty() || with.size() == r.choices.size()) return;
+        t.marked = with;
+        t.how = said;
+    };
+    one_with([](const info& i) { return i.lab.checked; }, "a ticked box");
+    std::map<std::string, int> leads;
+    for (std::size_t i : r.choices) ++leads[infos[i].lead];
+    one_with([&](const info& i) { return i.lead != "-" && !i.lead.empty() && leads[i.lead] == 1; },
+             "a sign before the label");
+    one_with([](const info& i) { return i.trailing; }, "a sign after the choice");
+    one_with([&](const info& i) { return bracket_mark(sc.brackets, i.bracket); }, "a word in brackets after the choice");
+    if (t.how == "a word in brackets after the choice") {
+        t.brackets = true;
+        t.how = "'" + infos[r.choices[static_cast<std::size_t>(t.marked.front())]].bracket_shown + "' after the choice";
+    }
+    for (unsigned m : {unsigned(mark_tick), unsigned(mark_highlight), unsigned(mark_bold), unsigned(mark_underline),
+                       unsigned(mark_colour), unsigned(mark_italic)})
+        one_with([m](const info& i) { return (i.marks & m) != 0; },
+                 m == mark_tick ? "a tick" : m == mark_highlight ? "a highlight" : m == mark_bold ? "bold"
+                 : m == mark_underline ? "underlining" : m == mark_colour ? "a colour" : "italics");
+}
+
+// The right one: an answer line, else a mark that one choice alone carries, else the key.
+told_right right_choices(const scan& sc, const run& r, int number, found_question& f) {
+    told_right t;
+    if (r.answer) {
+        if (r.named < 0 || r.named >= static_cast<int>(r.choices.size())) {
+            if (f.why.empty())
+                f.why = "the answer line names a choice there is not (" + f.labels + ")";
+        } else {
+            t.marked.push_back(r.named);
+            t.how = "answer lines '" + r.word + "'";
+        }
+        return t;
+    }
+    marked_choices(sc, r, t);
+    if (!t.marked.empty()) return t;
+    auto it = sc.key.find(number);
+    if (it != sc.key.end() && fits(it->second, sc.infos[r.choices.front()].lab)) {
+        if (it->second.index >= 0 && it->second.index < static_cast<int>(r.choices.size())) {
+            t.marked.push_back(it->second.index);
+            t.how = "the answer key at the end";
+        } else if (f.why.empty()) {
+            f.why = "the answer key names a choice there is not (" + f.labels + ")";
         }
     }
+    return t;
+}
+
+found_question question_of(const scan& sc, std::size_t k, const question_lines& ql, const imported_text& stage,
+                           std::string& prefix) {
+    const std::vector<info>& infos = sc.infos;
+    const run& r = sc.runs[k];
+    found_question f;
+    f.stage = stage;
+    const label& l0 = infos[r.choices.front()].lab;
+    f.labels = "'" + infos[r.choices.front()].lab.shown + "' to '" + infos[r.choices.back()].lab.shown + "'";
+    if (l0.kind == label_kind::box) f.labels = "'[ ]' and '[x]'";
+    int number = read_question(sc, r, ql, f, prefix);
+    if (number == 0) number = static_cast<int>(k) + 1;
+
+    told_right t = right_choices(sc, r, number, f);
+    for (std::size_t c = 0; c < r.choices.size(); ++c) {
+        const info& i = infos[r.choices[c]];
+        std::string text = t.brackets && bracket_mark(sc.brackets, i.bracket) ? i.unbracketed : i.body;
+        f.q.answers.push_back({text, i.number, i.column});
+        f.q.right.push_back(std::find(t.marked.begin(), t.marked.end(), static_cast<int>(c)) != t.marked.end());
+    }
+    if (f.why.empty() && t.marked.empty()) {
+        f.why = std::to_string(r.choices.size()) + " choices, none told right: no answer line after them, no mark "
+                "on one, no answer key";
+        f.why_reason = reason::answer_count;
+    }
+    f.how = t.how;
+    return f;
+}
+
+analysis analyse(const std::vector<marked_line>& lines) {
+    analysis a;
+    scan sc;
+    sc.infos.reserve(lines.size() + 1);
+    sc.infos.push_back({});  // index 0: no line, so that 0 says "none"
+    for (const marked_line& m : lines) sc.infos.push_back(info_of(m));
+    sc.runs = label_runs(sc.infos);
+    a.runs = static_cast<int>(sc.runs.size());
+
+    sc.used.assign(sc.infos.size(), false);
+    for (const run& r : sc.runs)
+        for (std::size_t i : r.choices) sc.used[i] = true;
+    find_answer_lines(sc);
+    sc.brackets = count_brackets(sc);
+    std::map<std::string, int> prefixes;
+    std::vector<question_lines> questions = find_questions(sc, prefixes);
+    choose_prefix(sc, prefixes);
+    sc.key = answer_key(sc);
 
     imported_text stage;
     std::size_t line = 1;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        const run& r = runs[k];
+    for (std::size_t k = 0; k < sc.runs.size(); ++k) {
+        const run& r = sc.runs[k];
         std::size_t first = questions[k].lines.empty() ? r.choices.front() : questions[k].lines.front();
         // Headings that ask nothing name the stages.
         for (; line < first; ++line)
-            if (infos[line].heading && !used[line]) stage = {infos[line].text, infos[line].number, 0};
+            if (sc.infos[line].heading && !sc.used[line]) stage = {sc.infos[line].text, sc.infos[line].number, 0};
         line = r.choices.back() + 1;
-
-        found_question f;
-        f.stage = stage;
-        const label& l0 = infos[r.choices.front()].lab;
-        f.labels = "'" + infos[r.choices.front()].lab.shown + "' to '" + infos[r.choices.back()].lab.shown + "'";
-        if (l0.kind == label_kind::box) f.labels = "'[ ]' and '[x]'";
-        int number = 0;
-        if (!questions[k].lines.empty()) {
-            std::string text;
-            for (std::size_t i : questions[k].lines) {
-                if (!text.empty()) text += ' ';
-                text += infos[i].text;
-            }
-            std::size_t length = 0;
-            std::string_view t = text;
-            std::string pk = prefix_of(t, length);
-            if (take_prefix && !pk.empty() && pk == common) {
-                for (std::size_t c = 0; c < length; ++c)
-                    if (digit(t[c]) && number == 0) number = std::atoi(std::string(t.substr(c)).c_str());
-                t = trimmed(t.substr(length));
-                std::string shown;
-                for (char c : trimmed(std::string_view(text).substr(0, length)))
-                    if (!digit(c)) shown += c;
-                    else if (shown.empty() || shown.back() != 'N') shown += 'N';
-                a.prefix = "'" + shown + "'";
-            }
-            std::string_view rest = without_number(t);
-            if (rest != t && number == 0) {
-                std::size_t c = 0;
-                while (c < t.size() && !digit(t[c])) ++c;
-                number = std::atoi(std::string(t.substr(c)).c_str());
-            }
-            f.q.q = {std::string(rest), infos[questions[k].lines.front()].number, infos[questions[k].lines.front()].column};
-        } else {
-            f.q.q = {"", infos[r.choices.front()].number, 0};
-            f.why = "choices with no question before them";
-        }
-        if (number == 0) number = static_cast<int>(k) + 1;
-
-        // The right one: an answer line, else a mark that one choice alone carries, else the key.
-        std::vector<int> marked;
-        std::string how;
-        bool brackets = false;
-        if (r.answer) {
-            if (r.named < 0 || r.named >= static_cast<int>(r.choices.size())) {
-                if (f.why.empty())
-                    f.why = "the answer line names a choice there is not (" + f.labels + ")";
-            } else {
-                marked.push_back(r.named);
-                how = "answer lines '" + r.word + "'";
-            }
-        }
-        auto one_with = [&](auto has, const std::string& said) {
-            if (!marked.empty() || !how.empty()) return;
-            std::vector<int> with;
-            for (std::size_t c = 0; c < r.choices.size(); ++c)
-                if (has(infos[r.choices[c]])) with.push_back(static_cast<int>(c));
-            if (with.empty() || with.size() == r.choices.size()) return;
-            marked = with;
-            how = said;
-        };
-        if (!r.answer) {
-            one_with([](const info& i) { return i.lab.checked; }, "a ticked box");
-            std::map<std::string, int> leads;
-            for (std::size_t i : r.choices) ++leads[infos[i].lead];
-            one_with([&](const info& i) { return i.lead != "-" && !i.lead.empty() && leads[i.lead] == 1; },
-                     "a sign before the label");
-            one_with([](const info& i) { return i.trailing; }, "a sign after the choice");
-            one_with([&](const info& i) { return bracket_mark(i.bracket); }, "a word in brackets after the choice");
-            if (how == "a word in brackets after the choice") {
-                brackets = true;
-                how = "'" + infos[r.choices[static_cast<std::size_t>(marked.front())]].bracket_shown + "' after the choice";
-            }
-            for (unsigned m : {unsigned(mark_tick), unsigned(mark_highlight), unsigned(mark_bold), unsigned(mark_underline),
-                               unsigned(mark_colour), unsigned(mark_italic)})
-                one_with([m](const info& i) { return (i.marks & m) != 0; },
-                         m == mark_tick ? "a tick" : m == mark_highlight ? "a highlight" : m == mark_bold ? "bold"
-                         : m == mark_underline ? "underlining" : m == mark_colour ? "a colour" : "italics");
-            if (marked.empty()) {
-                auto it = key.find(number);
-                if (it != key.end() && fits(it->second, l0)) {
-                    if (it->second.index >= 0 && it->second.index < static_cast<int>(r.choices.size())) {
-                        marked.push_back(it->second.index);
-                        how = "the answer key at the end";
-                    } else if (f.why.empty()) {
-                        f.why = "the answer key names a choice there is not (" + f.labels + ")";
-                    }
-                }
-            }
-        }
-        for (std::size_t c = 0; c < r.choices.size(); ++c) {
-            const info& i = infos[r.choices[c]];
-            std::string text = brackets && bracket_mark(i.bracket) ? i.unbracketed : i.body;
-            f.q.answers.push_back({text, i.number, i.column});
-            f.q.right.push_back(std::find(marked.begin(), marked.end(), static_cast<int>(c)) != marked.end());
-        }
-        if (f.why.empty() && marked.empty()) {
-            f.why = std::to_string(r.choices.size()) + " choices, none told right: no answer line after them, no mark "
-                    "on one, no answer key";
-            f.why_reason = reason::answer_count;
-        }
-        f.how = how;
-        a.found.push_back(std::move(f));
+        a.found.push_back(question_of(sc, k, questions[k], stage, a.prefix));
     }
     return a;
 }
