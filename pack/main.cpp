@@ -23,6 +23,7 @@
 #include "pack/checks/playable.h"
 #include "pack/model.h"
 #include "pack/output.h"
+#include "pack/paths.h"
 #include "pack/preview.h"
 #include "pack/publish.h"
 #include "pack/readers/formats.h"
@@ -55,7 +56,7 @@ int write_out(const std::string& path, const std::string& bytes) {
 std::string own_directory() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
+    return ec ? std::string() : utf8_string(exe.parent_path());
 }
 
 // Where a directory to play in may be made, in order: beside the game (so
@@ -71,10 +72,10 @@ struct play_base {
 std::vector<play_base> play_bases(const std::string& game) {
     std::vector<play_base> bases;
     std::error_code ec;
-    if (!fs::exists(fs::path(game) / "installed", ec)) bases.push_back({fs::path(game).parent_path().string()});
+    if (!fs::exists(utf8_path(game) / "installed", ec)) bases.push_back({utf8_string(utf8_path(game).parent_path())});
     auto from = [](const char* name) {
         std::string v = os::environment(name);
-        return fs::path(v).is_absolute() ? v : std::string();
+        return utf8_path(v).is_absolute() ? v : std::string();
     };
     if (std::string tmp = os::temporary_directory(); !tmp.empty()) bases.push_back({tmp});
     if (std::string run = from("XDG_RUNTIME_DIR"); !run.empty()) bases.push_back({run});
@@ -91,7 +92,7 @@ std::string make_play_directory(const std::string& game, const std::string& qse_
     std::string dir, tried;
     for (const play_base& base : play_bases(game)) {
         std::error_code made;
-        if (base.make) fs::create_directories(base.path, made);
+        if (base.make) fs::create_directories(utf8_path(base.path), made);
         dir = os::make_directory_in(base.path, "marvolan-play-");
         if (!dir.empty()) break;
         tried += (tried.empty() ? "" : ", ") + base.path + " (" + std::strerror(errno) + ")";
@@ -101,20 +102,20 @@ std::string make_play_directory(const std::string& game, const std::string& qse_
         return "";
     }
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(game, ec)) {
-        std::string ext = entry.path().extension().string();
-        std::string file = entry.path().filename().string();
+    for (const auto& entry : fs::directory_iterator(utf8_path(game), ec)) {
+        std::string ext = utf8_string(entry.path().extension());
+        std::string file = utf8_string(entry.path().filename());
         if (ext == ".bmp" || ext == ".no1" || ext == ".no2" || file == "help.txt")
-            fs::copy_file(entry.path(), dir + "/" + file, ec);
+            fs::copy_file(entry.path(), utf8_path(dir + "/" + file), ec);
     }
     if (!headless) {
         // The game finds its files beside its own program.
-        fs::create_hard_link(game + "/marvolan", dir + "/marvolan", ec);
-        if (ec) fs::copy_file(game + "/marvolan", dir + "/marvolan", ec);
+        fs::create_hard_link(utf8_path(game + "/marvolan"), utf8_path(dir + "/marvolan"), ec);
+        if (ec) fs::copy_file(utf8_path(game + "/marvolan"), utf8_path(dir + "/marvolan"), ec);
     }
     std::string werror;
     if (ec || !write_whole(dir + "/qse", qse_bytes, werror)) {
-        fs::remove_all(dir, ec);
+        fs::remove_all(utf8_path(dir), ec);
         error = "cannot fill the directory to play in" + (werror.empty() ? "" : ": " + werror);
         return "";
     }
@@ -250,17 +251,17 @@ int unpack_file(const options& o) {
 int preview_pack(const options& o, input& in) {
     bool errors = report(o.r, in, stdout);
     std::error_code ec;
-    fs::create_directories(o.dir, ec);
-    if (!fs::is_directory(o.dir, ec)) return cannot("cannot make the directory " + o.dir);
+    fs::create_directories(utf8_path(o.dir), ec);
+    if (!fs::is_directory(utf8_path(o.dir), ec)) return cannot("cannot make the directory " + o.dir);
     headless::backend hb;
     platform::install(&hb);
     // The sprites live in the program's directory, beside this tool.
     fs::path here = fs::current_path(ec);
     std::string sprites = own_directory();
-    if (!fs::exists(sprites + "/go.bmp", ec))
+    if (!fs::exists(utf8_path(sprites + "/go.bmp"), ec))
         std::fprintf(stderr, "marvolan-pack: warning: no sprites in %s: the pictures are drawn without them\n",
                      sprites.c_str());
-    fs::current_path(sprites, ec);
+    fs::current_path(utf8_path(sprites), ec);
     load_resource_set();
     fs::current_path(here, ec);
     sound_level = 0;
@@ -281,7 +282,7 @@ int preview_pack(const options& o, input& in) {
 int play_pack(const options& o, const CLI::App* play, const input& in) {
     std::string game = own_directory();
     std::string program = game + (o.headless_run ? "/marvolan-headless" : "/marvolan");
-    if (std::error_code missing; !fs::is_regular_file(program, missing)) return cannot("no game to play with: " + program + " is missing");
+    if (std::error_code missing; !fs::is_regular_file(utf8_path(program), missing)) return cannot("no game to play with: " + program + " is missing");
     std::string error;
     std::string here = make_play_directory(game, make_qse(in.p), o.headless_run, error);
     if (here.empty()) return cannot(error);
@@ -291,7 +292,7 @@ int play_pack(const options& o, const CLI::App* play, const input& in) {
         args = {program, "--dir", here};
         for (auto [option, file] :
              {std::pair{"--script", &o.script}, {"--shot-on-exit", &o.shot}, {"--speaker-log", &o.speaker_log}})
-            if (!file->empty()) args.insert(args.end(), {option, fs::absolute(*file, ec).string()});
+            if (!file->empty()) args.insert(args.end(), {option, utf8_string(fs::absolute(utf8_path(*file), ec))});
         if (play->count("--time-of-day")) args.insert(args.end(), {"--time-of-day", std::to_string(o.time_of_day)});
         if (play->count("--max-ticks")) args.insert(args.end(), {"--max-ticks", std::to_string(o.max_ticks)});
         if (o.mouse) args.push_back("--mouse");
@@ -302,7 +303,7 @@ int play_pack(const options& o, const CLI::App* play, const input& in) {
     if (!o.r.quiet)
         std::fprintf(stderr, "marvolan-pack: playing %s in %s\n", shown_name(o.r.input).c_str(), here.c_str());
     int code = os::run_and_wait(args);
-    fs::remove_all(here, ec);
+    fs::remove_all(utf8_path(here), ec);
     if (code < 0) return cannot("cannot start " + program);
     return code;
 }

@@ -7,13 +7,15 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pack/paths.h"
 #include "platform/os.h"
+
 
 namespace {
 
 std::string directory_of(const std::string& path) {
-    std::filesystem::path dir = std::filesystem::path(path).parent_path();
-    return dir.empty() ? "." : dir.string();
+    std::filesystem::path dir = utf8_path(path).parent_path();
+    return dir.empty() ? "." : utf8_string(dir);
 }
 
 bool write_file(std::FILE* f, const std::string& bytes) {

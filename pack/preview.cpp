@@ -9,6 +9,7 @@
 
 #include "gfx/win.h"
 #include "pack/output.h"
+#include "pack/paths.h"
 #include "pack/text/game_text.h"
 #include "platform/headless/headless.h"
 #include "quiz/game_state.h"
@@ -93,7 +94,7 @@ struct pictures {
     }
     bool has(const std::string& file) const {
         return std::any_of(drawn.begin(), drawn.end(),
-                           [&](const auto& d) { return std::filesystem::path(d.second).filename() == file; });
+                           [&](const auto& d) { return utf8_path(d.second).filename() == utf8_path(file); });
     }
 };
 
@@ -160,7 +161,7 @@ std::string page(const pack& p, const std::string& source_name, const std::vecto
 void remove_stale(const std::string& dir, const pictures& kept) {
     std::error_code ec;
     std::vector<std::filesystem::path> stale;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(utf8_path(dir), ec)) {
         std::string file = entry.path().filename().string();
         if (file.size() > 5 && file[0] == 'q' && file.compare(file.size() - 4, 4, ".png") == 0 &&
             file.find_first_not_of("0123456789", 1) == file.size() - 4 && !kept.has(file))

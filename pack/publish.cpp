@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pack/output.h"
+#include "pack/paths.h"
 #include "pack/readers/formats.h"
 
 namespace fs = std::filesystem;
@@ -43,11 +44,11 @@ bool publish(const std::string& file, const std::string& page, const std::string
     }
     std::error_code ec;
     for (const char* needed : {"index.html", "index.js", "pack.js", "packs.js", "manifest.webmanifest"})
-        if (!fs::is_regular_file(fs::path(page) / needed, ec)) {
+        if (!fs::is_regular_file(utf8_path(page) / needed, ec)) {
             error = "no browser build in " + page + ": " + needed + " is missing (--page names its folder)";
             return false;
         }
-    std::string name = fs::path(file).filename().string();
+    std::string name = utf8_string(utf8_path(file).filename());
     std::string bytes, html, manifest_text;
     if (!read_text(file, bytes, error) || !read_text(page + "/index.html", html, error) ||
         !read_text(page + "/manifest.webmanifest", manifest_text, error))
@@ -71,23 +72,23 @@ bool publish(const std::string& file, const std::string& page, const std::string
         error = page + "/manifest.webmanifest is not JSON";
         return false;
     }
-    std::string title = "Marvolan: " + fs::path(file).stem().string();
+    std::string title = "Marvolan: " + utf8_string(utf8_path(file).stem());
     manifest["name"] = title;
     manifest["short_name"] = title;
 
-    fs::create_directories(out, ec);
-    if (!fs::is_directory(out, ec)) {
+    fs::create_directories(utf8_path(out), ec);
+    if (!fs::is_directory(utf8_path(out), ec)) {
         error = "cannot make the directory " + out;
         return false;
     }
-    for (const auto& entry : fs::directory_iterator(page, ec)) {
-        std::string base = entry.path().filename().string();
+    for (const auto& entry : fs::directory_iterator(utf8_path(page), ec)) {
+        std::string base = utf8_string(entry.path().filename());
         // Not the two files written below, nor their compressed copies, which would be the page's own.
         if (!entry.is_regular_file() || base.starts_with("index.html") || base.starts_with("manifest.webmanifest"))
             continue;
-        fs::copy_file(entry.path(), fs::path(out) / base, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(entry.path(), utf8_path(out) / utf8_path(base), fs::copy_options::overwrite_existing, ec);
         if (ec) {
-            error = "cannot copy " + entry.path().string() + " to " + out + ": " + ec.message();
+            error = "cannot copy " + utf8_string(entry.path()) + " to " + out + ": " + ec.message();
             return false;
         }
     }

@@ -11,8 +11,10 @@
 #include "pack/checks/check.h"
 #include "pack/checks/findings.h"
 #include "pack/checks/playable.h"
+#include "pack/paths.h"
 #include "pack/text/encodings.h"
 #include "pack/text/game_text.h"
+#include "platform/os.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +48,7 @@ std::string summary(const std::string& file, const input& in) {
 
 std::string base_name(const std::string& path) {
     if (path == "-") return "stdin";
-    return fs::path(path).stem().string();
+    return utf8_string(utf8_path(path).stem());
 }
 
 }  // namespace
@@ -169,7 +171,7 @@ bool report(const reading& r, input& in, std::FILE* to, std::FILE* notes) {
     if (!r.quiet) std::fputs(in.notes.c_str(), notes);
     print(file, in.problems, r.quiet, to, r.all, in.long_lines);
     if (!r.report_file.empty()) {
-        std::FILE* f = std::fopen(r.report_file.c_str(), "wb");
+        std::FILE* f = os::open_file(r.report_file, "wb");
         std::string lines = findings_report(file, in.problems);
         if (!f || std::fwrite(lines.data(), 1, lines.size(), f) != lines.size() || std::fclose(f) != 0) {
             if (f) std::fclose(f);

@@ -10,6 +10,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "pack/paths.h"
+#include "platform/os.h"
+
 // Each row lives with its reader.
 extern const format_info marvolan_format, qse_format, gift_format, aiken_format, quiz_json_format, opentdb_format, csv_format, xlsx_format,
     moodle_xml_format, qti_format, markdown_format, trivia_text_format, labelled_text_format, latex_format, yaml_format,
@@ -73,8 +76,8 @@ namespace {
 
 // The formats that claim the file's name; ".txt" claims none: anything is saved as text.
 std::vector<format> claimed_by(const std::string& path) {
-    std::filesystem::path p(path);
-    std::string ext = lower(p.extension().string()), file = p.filename().string();
+    std::filesystem::path p = utf8_path(path);
+    std::string ext = lower(utf8_string(p.extension())), file = utf8_string(p.filename());
     std::vector<format> out;
     if (path == "-" || ext == ".txt") return out;
     for (format f : all_formats())
@@ -136,9 +139,9 @@ read_result read_stream(std::FILE* in, std::string& out) {
 read_result read_bytes(const std::string& path, std::string& out) {
     if (path == "-") return read_stream(stdin, out);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return read_result::unreadable;
-    if (std::filesystem::file_size(path, ec) > largest_file) return read_result::too_large;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!std::filesystem::is_regular_file(utf8_path(path), ec)) return read_result::unreadable;
+    if (std::filesystem::file_size(utf8_path(path), ec) > largest_file) return read_result::too_large;
+    std::FILE* in = os::open_file(path, "rb");
     if (!in) return read_result::unreadable;
     read_result r = read_stream(in, out);
     std::fclose(in);

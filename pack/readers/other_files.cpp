@@ -70,10 +70,14 @@ int binary(std::string_view b) {
 
 extern const format_info html_kind{"", "HTML", {".html", ".htm"}, html, nullptr, nullptr,
                                    "save the quiz from the program that made it as GIFT, Moodle XML, CSV or Aiken"};
-// Where PDF is not read (the page): the tool on a computer reads it.
+// Where PDF is not read (the page, Windows): the tool that reads it.
+#ifdef _WIN32
+#define MARVOLAN_PDF_READER "PDF is read only by the marvolan-pack program on Linux, not on Windows"
+#else
+#define MARVOLAN_PDF_READER "PDF is read by the marvolan-pack program on a computer, not here"
+#endif
 extern const format_info pdf_kind{"", "a PDF document", {".pdf"}, pdf, nullptr, nullptr,
-                                  "PDF is read by the marvolan-pack program on a computer, not here; or save the "
-                                  "document it came from as a Word document (.docx)"};
+                                  MARVOLAN_PDF_READER "; or save the document it came from as a Word document (.docx)"};
 extern const format_info doc_kind{"", "a Word 97-2003 document (.doc)", {".doc"}, doc, nullptr, nullptr,
                                   "save it as a Word document (.docx) or as OpenDocument text (.odt), which are read"};
 extern const format_info xls_kind{"", "an Excel 97-2003 workbook (.xls)", {".xls"}, xls, nullptr, nullptr,
