@@ -13,7 +13,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 import {
-  site_dir, shots, chromium_path, chromium_args, score_key as key, check_site, console_errors,
+  site_dir, shots, chromium_path, takes_pickers, chromium_args, score_key as key, check_site, console_errors,
   black, dark_grey, light_green, blue_grey, red, white, box, until, all, none_lit, save_frame, open_page,
   hand_at, row_box, score_screen, stage_screen, time_bar, marks, initials_screen, shown_like_frame,
 } from './lib.mjs';
@@ -55,7 +55,7 @@ test('Marvolan in Chromium', async (t) => {
     rmSync(profile, { recursive: true, force: true });
   });
   try {
-    let page = await open_page(context, site.url, watch.watch(context.pages()[0] || await context.newPage()));
+    let page = await open_page(context, site.url, watch.watch(takes_pickers(context.pages()[0] || await context.newPage())));
     let new_entry = null;
 
     await t.test('the logo appears: the light green box, its black frame, the grey screen', async () => {
@@ -220,7 +220,7 @@ test('Marvolan in Chromium', async (t) => {
     await t.test('the new entry is there after the browser restarts', async () => {
       await context.close();
       context = await launch();
-      page = await open_page(context, site.url, watch.watch(context.pages()[0] || await context.newPage()));
+      page = await open_page(context, site.url, watch.watch(takes_pickers(context.pages()[0] || await context.newPage())));
       await skip_to_menu(page);
       await page.keyboard.press('ArrowDown');
       await until(page, 'the hand at High Scores', () => hand_at(page, 2));

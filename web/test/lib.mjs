@@ -77,6 +77,15 @@ export function console_errors() {
   };
 }
 
+// A page whose file pickers the test takes, from before it loads. Playwright
+// starts taking them when a test first waits for one, without waiting for the
+// page to be told; a key or click sent at once can reach a busy page first,
+// and its picker then opens unseen.
+export function takes_pickers(page) {
+  page.on('filechooser', () => {});
+  return page;
+}
+
 export async function open_page(context, url, page = null) {
   page = page || context.pages()[0] || await context.newPage();
   await page.goto(url);

@@ -16,7 +16,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 import {
-  site_dir, chromium_path, chromium_args, score_key, check_site, console_errors, until, none_lit,
+  site_dir, chromium_path, takes_pickers, chromium_args, score_key, check_site, console_errors, until, none_lit,
   stage_screen, time_bar, marks, hand_at, live_text,
 } from './lib.mjs';
 
@@ -95,7 +95,7 @@ test('question packs in Chromium', async (t) => {
     for (const [device, options] of [['desktop', desktop], ['phone', phone]]) {
       await t.test(`${device}: the picker, the tool's findings, a question answered, the pack's own table`, async () => {
         const context = await browser.newContext(options);
-        const page = watch.watch(await context.newPage());
+        const page = watch.watch(takes_pickers(await context.newPage()));
         await page.goto(site.url);
         await game_started(page);
         if (device === 'desktop') {
@@ -214,7 +214,7 @@ test('question packs in Chromium', async (t) => {
       let link;
       {
         const context = await browser.newContext(desktop);
-        const page = watch.watch(await context.newPage());
+        const page = watch.watch(takes_pickers(await context.newPage()));
         await page.goto(`${site.url}?pack=${encodeURIComponent(files.url + 'capitals.gift')}`);
         await game_started(page);
         await page.click('#pack-share');
@@ -299,7 +299,7 @@ test('question packs in Chromium', async (t) => {
       let python = null;
       try {
         const context = await browser.newContext({ ...desktop, acceptDownloads: true });
-        const page = watch.watch(await context.newPage());
+        const page = watch.watch(takes_pickers(await context.newPage()));
         await page.goto(site.url);
         await game_started(page);
         const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#open-pack')]);
