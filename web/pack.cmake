@@ -5,21 +5,8 @@
 # normalization the tool's text handling uses.
 set(icu_data_dir ${CMAKE_CURRENT_BINARY_DIR}/icu-data)
 set(icu_dat ${MARVOLAN_WEB_icu}/share/icu/icudt72l.dat)
-add_custom_command(
-  OUTPUT ${icu_data_dir}/icudt72_dat.c
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${icu_data_dir}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${icu_data_dir}/source ${icu_data_dir}/items/translit
-  COMMAND sh -c "$0 Latin-ASCII > $1" $<TARGET_FILE:marvolan-icu-rules> ${icu_data_dir}/source/root.txt
-  COMMAND genrb -q -s ${icu_data_dir}/source -d ${icu_data_dir}/items/translit root.txt
-  COMMAND icupkg -x nfkc.nrm -d ${icu_data_dir}/items ${icu_dat}
-  COMMAND sh -c "printf 'translit/root.res\\nnfkc.nrm\\n' > $0" ${icu_data_dir}/items.txt
-  COMMAND icupkg -tl -s ${icu_data_dir}/items -a ${icu_data_dir}/items.txt new ${icu_data_dir}/icudt72l.dat
-  # Named as ICU's entry point, icudt72_dat; the items inside keep their names.
-  COMMAND ${CMAKE_COMMAND} -E copy ${icu_data_dir}/icudt72l.dat ${icu_data_dir}/icudt72.dat
-  COMMAND genccode -q -d ${icu_data_dir} ${icu_data_dir}/icudt72.dat
-  DEPENDS marvolan-icu-rules ${icu_dat}
-  COMMENT "ICU's data for the pack module: Latin-ASCII and NFKC only"
-  VERBATIM)
+include(${CMAKE_SOURCE_DIR}/cmake/icu_data.cmake)
+marvolan_icu_data(${icu_dat} ${icu_data_dir})
 
 add_executable(marvolan-pack-web ${CMAKE_CURRENT_SOURCE_DIR}/pack_module.cpp
                ${CMAKE_SOURCE_DIR}/platform/headless/headless.cpp ${CMAKE_CURRENT_SOURCE_DIR}/raw_frames.cpp
