@@ -13,31 +13,11 @@
 #include "pack/pack_tool.h"
 #include "pack/workbook.h"
 
-namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-// The questions taken, their stage named after a file of this test without the test's prefix.
-std::vector<std::string> taken(const std::string& source) {
-    std::string prefix = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_";
-    std::vector<std::string> out = questions_of(source);
-    for (std::string& t : out)
-        if (t.compare(0, prefix.size(), prefix) == 0) t.erase(0, prefix.size());
-    return out;
-}
-
-}  // namespace
-
 TEST(authors_files, moodle_xml_with_categories_cdata_html_and_other_types) {
     std::string file = formats("moodle.xml");
     run_result r = run(tool() + " import " + file);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(taken(r.out),
+    EXPECT_EQ(taken_here(r.out),
               (std::vector<std::string>{"Sky and Space: Which planet is known as the Red Planet? = Mars",
                                         "Sky and Space: How many moons does Mars have? = Two",
                                         "Earth & Sea: Which is the largest ocean on Earth? = Pacific"}));
@@ -104,7 +84,7 @@ TEST(authors_files, quiz_json_in_the_shapes_it_comes_in) {
         SCOPED_TRACE(c.what);
         run_result r = run(tool() + " import " + written("quiz.json", c.json));
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(taken(r.out), c.taken) << r.out;
+        EXPECT_EQ(taken_here(r.out), c.taken) << r.out;
         EXPECT_NE(r.err.find(std::string("read as quiz JSON ")), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.shape), std::string::npos) << r.err;
     }
@@ -132,7 +112,7 @@ TEST(authors_files, markdown_task_lists_and_lettered_choices) {
     run_result t = run(tool() + " import " + tasks);
     ASSERT_EQ(t.code, 0) << t.err;
     // Headings that ask nothing name the stages; "Question 2" only numbers its question.
-    EXPECT_EQ(taken(t.out),
+    EXPECT_EQ(taken_here(t.out),
               (std::vector<std::string>{"Space: Which planet is known as the Red Planet? = Mars",
                                         "Chemistry: Which gas do plants take in? = Carbon dioxide"}));
     EXPECT_EQ(skips_of(t.err, tasks),
@@ -141,7 +121,7 @@ TEST(authors_files, markdown_task_lists_and_lettered_choices) {
     std::string lettered = formats("lettered.md");
     run_result l = run(tool() + " import " + lettered);
     ASSERT_EQ(l.code, 0) << l.err;
-    EXPECT_EQ(taken(l.out),
+    EXPECT_EQ(taken_here(l.out),
               (std::vector<std::string>{"Capitals: What is the capital of Italy? = Rome",
                                         "Capitals: What is the capital of Spain? = Madrid",
                                         "Capitals: What is the capital of Peru? = Lima"}));
@@ -222,7 +202,7 @@ TEST(authors_files, a_workbook_template_with_title_rows) {
     ASSERT_TRUE(write_template(book));
     run_result r = run(tool() + " import " + book + " --sheet Quiz");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(taken(r.out),
+    EXPECT_EQ(taken_here(r.out),
               (std::vector<std::string>{"template: Which planet is red? = Mars",
                                         "template: When did the Second World War end? = 1945"}));
     EXPECT_EQ(skips_of(r.err, book),
@@ -248,7 +228,7 @@ TEST(authors_files, a_workbook_template_with_title_rows) {
     // A workbook called .txt or .csv is told by its content.
     for (const char* name : {"template.txt", "template.csv"}) {
         run_result renamed = run(tool() + " import " + written(name, slurp(book)) + " --sheet Quiz");
-        EXPECT_EQ(taken(renamed.out), taken(r.out)) << renamed.err;
+        EXPECT_EQ(taken_here(renamed.out), taken_here(r.out)) << renamed.err;
         EXPECT_NE(renamed.err.find("read as Excel workbook, by its content"), std::string::npos) << renamed.err;
     }
     // A damaged one is one error.
@@ -289,7 +269,7 @@ TEST(authors_files, lax_aiken_qti_and_trivia_text) {
         std::string file = formats(c.file);
         run_result r = run(tool() + " import " + file);
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(taken(r.out), c.taken) << r.out;
+        EXPECT_EQ(taken_here(r.out), c.taken) << r.out;
         EXPECT_EQ(skips_of(r.err, file), c.skips) << r.err;
         if (c.format) {
             EXPECT_NE(r.err.find(std::string("read as ") + c.format + ", by its content"), std::string::npos);
@@ -309,7 +289,7 @@ TEST(authors_files, labels_are_taken_off_and_markup_is_named) {
         "\"answer\": 1}]");
     run_result r = run(tool() + " import " + labelled);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(taken(r.out),
+    EXPECT_EQ(taken_here(r.out),
               (std::vector<std::string>{"labelled: Which is red? = Mars", "labelled: Which is hot? = Fire",
                                         "labelled: Which is a vowel? = a) A"}));
     EXPECT_NE(r.out.find("Which is red?\nMars\nVenus\nEarth\nMoon\n"), std::string::npos) << r.out;

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
 // Two questions a third tells (the Walkman's maker), one that tells itself
 // (the capital of Mexico).
 struct question {

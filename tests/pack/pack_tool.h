@@ -89,3 +89,21 @@ inline std::vector<std::string> skips_of(const std::string& err, const std::stri
     }
     return out;
 }
+
+// A program's output, a line each.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The questions taken, their stage named after a file of the running test
+// without the test's name in front.
+inline std::vector<std::string> taken_here(const std::string& source) {
+    std::string prefix = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_";
+    std::vector<std::string> out = questions_of(source);
+    for (std::string& t : out)
+        if (t.compare(0, prefix.size(), prefix) == 0) t.erase(0, prefix.size());
+    return out;
+}

@@ -15,22 +15,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-// The questions taken, a stage named after a file of this test without the test's prefix.
-std::vector<std::string> taken(const std::string& source) {
-    std::string prefix = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_";
-    std::vector<std::string> out = questions_of(source);
-    for (std::string& t : out)
-        if (t.compare(0, prefix.size(), prefix) == 0) t.erase(0, prefix.size());
-    return out;
-}
-
 std::string shapes(const std::string& name) {
     return std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/shapes/" + name;
 }
@@ -107,7 +91,7 @@ TEST(shapes, each_family_in_its_authors_words) {
         std::string file = shapes(c.file);
         run_result r = run(tool() + " import " + file);
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(taken(r.out), c.taken) << r.out;
+        EXPECT_EQ(taken_here(r.out), c.taken) << r.out;
         EXPECT_EQ(skipped_in(r.err, file), c.skipped) << r.err;
         EXPECT_NE(r.err.find(c.inferred), std::string::npos) << r.err;
     }
@@ -118,7 +102,7 @@ TEST(shapes, a_label_is_never_written_as_an_answer) {
     std::string options = shapes("options_misread.json");
     run_result o = run(tool() + " import " + options);
     ASSERT_EQ(o.code, 0) << o.err;
-    EXPECT_EQ(taken(o.out), (std::vector<std::string>{"options_misread: Which planet is the largest? = Jupiter",
+    EXPECT_EQ(taken_here(o.out), (std::vector<std::string>{"options_misread: Which planet is the largest? = Jupiter",
                                                       "options_misread: Which metal is liquid at room temperature? = Mercury"}));
     EXPECT_NE(o.err.find("'choices' (4 objects, their 'value') as the choices, 'correct' (a key of the choices)"),
               std::string::npos)
@@ -126,7 +110,7 @@ TEST(shapes, a_label_is_never_written_as_an_answer) {
     // A right answer 'B' beside wrong answers that are texts is left out, not written as 'B'.
     std::string beside = shapes("labels_only.json");
     run_result b = run(tool() + " import " + beside);
-    EXPECT_EQ(taken(b.out), (std::vector<std::string>{"labels_only: Welk gas nemen planten op? = Koolstofdioxide"}));
+    EXPECT_EQ(taken_here(b.out), (std::vector<std::string>{"labels_only: Welk gas nemen planten op? = Koolstofdioxide"}));
     EXPECT_EQ(skipped_in(b.err, beside),
               (std::vector<std::string>{"2: the right answer 'B' is the label of a choice, not its text"}));
     // Choices that are only their labels.
@@ -156,7 +140,7 @@ TEST(shapes, map_overrides_a_guess_and_no_reading_is_one_error_listing_the_recor
     EXPECT_NE(guess.err.find("'tip' as the question"), std::string::npos) << guess.err;
     run_result mapped = run(tool() + " import " + hinted + " --map question=vraag");
     ASSERT_EQ(mapped.code, 0) << mapped.err;
-    EXPECT_EQ(taken(mapped.out), (std::vector<std::string>{"hint: Rode planeet = Mars"}));
+    EXPECT_EQ(taken_here(mapped.out), (std::vector<std::string>{"hint: Rode planeet = Mars"}));
     EXPECT_NE(mapped.err.find("'vraag' as the question, 'opties' (4 texts) as the choices, 'antwoord' (an index from 0) "
                               "as the right one (--map question=vraag)"),
               std::string::npos)
@@ -193,7 +177,7 @@ TEST(shapes, moodle_course_backup_archive_and_its_questions_xml) {
         SCOPED_TRACE(file);
         run_result r = run(tool() + " import " + file);
         ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(taken(r.out), (std::vector<std::string>{"Aardrijkskunde: Wat is de hoofdstad van Nederland? = Amsterdam"}));
+        EXPECT_EQ(taken_here(r.out), (std::vector<std::string>{"Aardrijkskunde: Wat is de hoofdstad van Nederland? = Amsterdam"}));
         EXPECT_EQ(skipped_in(r.err, file),
                   (std::vector<std::string>{"23: a question of the type 'truefalse': the game asks multiple choice"}));
     }
