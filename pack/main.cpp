@@ -314,8 +314,8 @@ int write_pack(const options& o, const commands& c, const input& in) {
     if (c.build->parsed()) {
         // The language a screen reader reads the questions in, where the page plays them.
         if (std::string lang = pack_language(in.p); !lang.empty() && !o.r.quiet)
-            std::fprintf(stderr, "%s: the questions are in %s (%s), %s\n", shown_name(o.r.input).c_str(),
-                         language_name(lang).c_str(), lang.c_str(), in.p.language.empty() ? "by their words" : "as the file says");
+            std::fprintf(stderr, "%s: the questions are in %s (%s), by their words\n", shown_name(o.r.input).c_str(),
+                         language_name(lang).c_str(), lang.c_str());
         return write_out(o.out, make_qse(in.p));
     }
     if (c.publish->parsed()) {

@@ -29,7 +29,6 @@ struct stage {
 
 struct pack {
     std::vector<stage> stages;
-    std::string language = {};  // a BCP 47 tag, where the file names its language
 };
 
 // Why a question cannot be played.

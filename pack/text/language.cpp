@@ -120,7 +120,6 @@ std::string guess_language(const std::vector<std::string>& texts) {
 
 // Only the questions: answers are often names ("The Beatles") or numbers.
 std::string pack_language(const pack& p) {
-    if (!p.language.empty()) return p.language;
     std::vector<std::string> texts;
     for (const stage& s : p.stages)
         for (const block& b : s.blocks)

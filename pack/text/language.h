@@ -13,8 +13,9 @@
 // words do not tell one language clearly from the others.
 std::string guess_language(const std::vector<std::string>& texts);
 
-// The language of a pack: the one its file names, else the guess from the
-// words of its questions.
+// The language of a pack, guessed from the words of its questions. (What a
+// file says of itself is often its template's: a Word document made in
+// German from an English template says en-US.)
 std::string pack_language(const pack& p);
 
 // "German" for "de"; the tag itself for a language this list does not know.

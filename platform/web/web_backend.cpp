@@ -62,14 +62,7 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_input), {
     await Module.marvolan.sleep(ms, wake_on_input);
 });
 
-bool same(const screen_text::phrase& a, const screen_text::phrase& b) {
-    return a.x == b.x && a.y == b.y && a.text == b.text;
-}
-bool among(const screen_text::phrase& p, const std::vector<screen_text::phrase>& all) {
-    return std::any_of(all.begin(), all.end(), [&](const screen_text::phrase& o) { return same(p, o); });
-}
-
-std::string json_of(const std::vector<screen_text::phrase>& phrases, const std::vector<screen_text::phrase>& pack) {
+std::string json_of(const std::vector<screen_text::phrase>& phrases) {
     std::string out = "[";
     for (const screen_text::phrase& p : phrases) {
         if (out.size() > 1) out += ',';
@@ -79,7 +72,7 @@ std::string json_of(const std::vector<screen_text::phrase>& phrases, const std::
             if (static_cast<unsigned char>(c) < 0x20) continue;
             out += c;
         }
-        out += among(p, pack) ? "\",1]" : "\",0]";
+        out += p.marked ? "\",1]" : "\",0]";
     }
     return out + ']';
 }
@@ -205,21 +198,15 @@ void backend::present(bool may_wait) {
     }
     if (screen_text::generation() != text_generation) {
         text_generation = screen_text::generation();
-        page_text(json_of(screen_text::shown(), pack_words).c_str());
+        page_text(json_of(screen_text::shown()).c_str());
     }
 }
 
-void backend::asking() {
-    before_question = screen_text::shown();
-    pack_words.clear();
-}
+// What is written between the question's start and the answer clock's is the pack's.
+void backend::asking() { screen_text::marking(true); }
 
 void backend::answering(long start, long limit) {
-    pack_words.clear();
-    for (screen_text::phrase& p : screen_text::shown())
-        if (!among(p, before_question)) pack_words.push_back(std::move(p));
-    before_question.clear();
-    text_generation = ~std::uint64_t{0};  // the words go again, marked
+    screen_text::marking(false);
     answer_end = start + limit;
     seconds_told = -1;
     page_game(1, static_cast<int>((limit + 99) / 100), 0, 0);

@@ -7,11 +7,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/game_events.h"
-#include "platform/screen_text.h"
 #include "platform/web/score_mirror.h"
 #include "platform/web/touch.h"
 
@@ -76,9 +74,6 @@ private:
     touch_view seen_view;
     std::uint64_t view_generation = ~std::uint64_t{0};
     std::uint64_t text_generation = ~std::uint64_t{0};  // of the words last told to the page
-    // The words on the screen before the question was written, then the
-    // question's and its answers' own: the pack's words, not the game's.
-    std::vector<screen_text::phrase> before_question, pack_words;
     long answer_end = -1;   // in the answer clock's hundredths while the answers wait
     int seconds_told = -1;  // the whole seconds left last told
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pack/pack_tool.h"
 #include "pack/text/language.h"
 
 namespace {
@@ -77,11 +78,22 @@ TEST(language_guess, a_pack_of_many_questions_outweighs_its_borrowed_words) {
                           "Wie heißt das erste Album der Band?"})
         p.stages.back().blocks.push_back({{{1, q}, {2, "The Beatles"}, {3, "The Who"}, {4, "The Kinks"}, {5, "Queen"}}});
     EXPECT_EQ(pack_language(p), "de");
-    // A language the file names wins over the guess.
-    p.language = "de-AT";
-    EXPECT_EQ(pack_language(p), "de-AT");
     EXPECT_EQ(language_name("de-AT"), "German");
     EXPECT_EQ(language_name("eo"), "eo");
+}
+
+TEST(language_guess, build_names_the_language_it_found) {
+    const std::string shapes = std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/shapes/";
+    const std::string mixed = std::string(MARVOLAN_SOURCE_DIR) + "/tests/fixtures/letters/languages.gift";
+    run_result polish = run(tool() + " build " + shapes + "pytania_pl.csv -o " + temp("qse"));
+    EXPECT_EQ(polish.code, 0) << polish.err;
+    EXPECT_NE(polish.err.find("pytania_pl.csv: the questions are in Polish (pl), by their words\n"), std::string::npos)
+        << polish.err;
+    // Four languages in one pack: none named; quiet: nothing said.
+    run_result four = run(tool() + " build " + mixed + " -o " + temp("qse"));
+    EXPECT_EQ(four.code, 0) << four.err;
+    EXPECT_EQ(four.err.find("the questions are in"), std::string::npos) << four.err;
+    EXPECT_EQ(run(tool() + " build " + shapes + "pytania_pl.csv -q -o " + temp("qse")).err, "");
 }
 
 }  // namespace
