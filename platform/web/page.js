@@ -206,7 +206,7 @@ Module.marvolan = (function () {
   // are English). While the game writes, the words wait until it is done.
   var told = document.getElementById('told'), timer = document.getElementById('time-left');
   var words = [], next_words = null, words_told = [];
-  var menu_screen = 2, answers_screen = 4;
+  var menu_screen = 2, go_screen = 3, answers_screen = 4, pass_entry = 5;
   var pack_lang = typeof Module.marvolan_lang === 'string' ? Module.marvolan_lang : 'en';
   function text(json) {
     next_words = JSON.parse(json);
@@ -271,8 +271,10 @@ Module.marvolan = (function () {
   }
   // The entry of the column the hand points into: the words of one left edge
   // (or right edge, or middle), as many as the column has entries or the
-  // most, top to bottom.
+  // most, top to bottom. The go and pass buttons are pictures: their names.
   function beside_hand(v) {
+    if (v.screen === go_screen) return said('Go');
+    if (v.screen === answers_screen && v.entry === pass_entry) return said('Pass');
     if ((v.screen !== menu_screen && v.screen !== answers_screen) || !v.entry) return null;
     var best = null;
     [function (w) { return w[0]; }, function (w) { return w[2]; }, function (w) { return Math.round((w[0] + w[2]) / 2); }]
