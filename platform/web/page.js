@@ -191,6 +191,8 @@ Module.marvolan = (function () {
     document.body.classList.toggle('initials', stats.view.screen === initials_screen);
     // Busy writing, the screen's words wait; busy judging, they are written whole.
     var busy = stats.view.screen === busy_screen;
+    // The timer only while the hand waits at the answers (the game may be left there).
+    if (timer && stats.view.screen !== answers_screen) timer.hidden = true;
     if (!busy || judged) tell(packed !== was && !busy ? beside_hand(stats.view) : null, true);
     else if (news.length) tell(null, false);
   }
@@ -260,8 +262,8 @@ Module.marvolan = (function () {
       else if (b === wrong) judgement = (chosen ? [said('You chose '), chosen, said(': wrong, ')] : [said('Wrong, ')]).concat(is_right);
       else if (b === timed_out) judgement = [said('Time is up' + (right ? ': ' : ''))].concat(is_right);
       asked = null;
-      judged = true;
-      scoring = b !== passed;
+      judged = judgement !== null;  // none when the game was left
+      scoring = judged && b !== passed;
     } else if (kind === 4) {
       // At a stage's start, and when a turn has lost one.
       if (!scoring || b !== lives_told) news.push([said(b === 1 ? '1 life left' : b + ' lives left')]);

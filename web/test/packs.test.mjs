@@ -287,6 +287,12 @@ test('question packs in Chromium', async (t) => {
         await until(page, 'the go prompt', go_prompt(page));
         await until(page, 'the go button told', async () => /Go\u00a0?$/.test(await live_text(page)));
       }
+      // Left while the answers wait: what comes next is told still.
+      await page.keyboard.press('Enter');
+      await until(page, 'the fourth question told', async () => /seconds to answer/.test(await live_text(page) || ''), 60000);
+      await page.keyboard.press('Escape');
+      await until(page, 'the screen after the game told', async () => !/seconds to answer/.test(await live_text(page)));
+      assert.equal(await timer_text(page), null, 'no timer once the answers are left');
       await context.close();
     });
 
