@@ -297,7 +297,7 @@ Module.marvolan = (function () {
   var last_told = '';
   function tell(hand, words_too) {
     if (scoring) return;
-    if (words_too) take_asked();
+    if (words_too && words !== words_told) take_asked();
     var items = (judgement ? [judgement] : []).concat(words_too ? new_words() : [], news, hand ? [[hand]] : []);
     if (judgement) judged = false;
     judgement = null;
