@@ -246,7 +246,8 @@ Module.marvolan = (function () {
   function game(kind, a, b, c) {
     if (kind !== 2) request_draw();
     if (kind === 1) {
-      news.push([said(seconds(a) + ' to answer')]);
+      // Told with the hand's first frame, which shows whether a pass is offered.
+      news.push(function () { return [said(seconds(a) + ' to answer' + (stats.view.entries === pass_entry ? ', or pass' : ''))]; });
     } else if (kind === 2) {
       if (timer) {
         timer.textContent = seconds(a) + ' left';
@@ -298,7 +299,9 @@ Module.marvolan = (function () {
   function tell(hand, words_too) {
     if (scoring) return;
     if (words_too && words !== words_told) take_asked();
-    var items = (judgement ? [judgement] : []).concat(words_too ? new_words() : [], news, hand ? [[hand]] : []);
+    var items = (judgement ? [judgement] : []).concat(words_too ? new_words() : [], news.map(function (n) {
+      return typeof n === 'function' ? n() : n;
+    }), hand ? [[hand]] : []);
     if (judgement) judged = false;
     judgement = null;
     news = [];

@@ -253,7 +253,8 @@ test('question packs in Chromium', async (t) => {
         const shown = parts.slice(1, 5).map((p) => p.text);
         assert.deepEqual([...shown].sort(), [...asked.answers].sort());
         assert.equal(run(parts.slice(0, 5).map((p) => p.lang), 'lang'), run(Array(5).fill('de'), 'lang'));
-        assert.deepEqual(parts[5], { text: '16 seconds to answer', lang: 'en' });
+        const pass = (await page.evaluate(() => window.marvolan.view.entries)) === 5;
+        assert.deepEqual(parts[5], { text: '16 seconds to answer' + (pass ? ', or pass' : ''), lang: 'en' });
         assert.deepEqual(parts[6], { text: shown[0], lang: 'de' }, 'the answer the hand is beside');
         // The time left, on demand: counting down, never told in the live region.
         if (turn === 0) {
