@@ -34,12 +34,14 @@ Module.marvolan = (function () {
     return t - hidden_total - (hidden_since === null ? 0 : t - hidden_since);
   }
 
-  // Input, waiting for the program's next pump(). [kind, a, b] as page_event() reads it.
+  // Input, waiting for the program's next pump(): [kind, a, b, ...] as
+  // page_event() reads it, `at` the game's clock when it came.
   var events = [];
   var most_events = 256;
   var wake = null;
   function queue(e) {
     if (ended) return;
+    e.at = now();
     if (events.length < most_events) events.push(e);
     if (wake) wake();
   }
@@ -584,7 +586,10 @@ Module.marvolan = (function () {
   }
   // Another tab of the page stored a table: the program takes it at its next pump().
   window.addEventListener('storage', function (e) {
-    if (e.key === storage_key || e.key === null) storage_changed = true;
+    if (e.key === storage_key || e.key === null) {
+      storage_changed = true;
+      if (wake) wake();  // a program asleep until input takes it now
+    }
   });
   function take_storage_change() {
     var changed = storage_changed;
