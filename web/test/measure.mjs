@@ -87,30 +87,35 @@ console.log(`first frame of a first visit: median ${colds[colds.length >> 1].toF
             `(${fetched} files fetched by the page), load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
 
 // CPU seconds so far of all of a browser's processes, by the scheduler's own
-// count of each of their threads (finer than the 10 ms of cpuTime).
-const cpu = async (b) => {
-  let ns = 0;
+// count of each of their threads (finer than the 10 ms of cpuTime); and of
+// them, the audio service's (the speaker's tones: the bare pages play none).
+const cpu_and_sound = async (b) => {
+  let ns = 0, sound = 0;
   for (const p of (await b.system.send('SystemInfo.getProcessInfo')).processInfo) {
     try {
-      for (const t of readdirSync(`/proc/${p.id}/task`))
-        ns += Number(readFileSync(`/proc/${p.id}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
+      for (const t of readdirSync(`/proc/${p.id}/task`)) {
+        const n = Number(readFileSync(`/proc/${p.id}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
+        ns += n;
+        if (/audio/i.test(p.type)) sound += n;
+      }
     } catch { /* gone meanwhile */ }
   }
-  return ns / 1e9;
+  return [ns / 1e9, sound / 1e9];
 };
+const cpu = async (b) => (await cpu_and_sound(b))[0];
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 const drawn = (p) => p.evaluate(() => [window.marvolan.frames, window.marvolan.drawn]);
 // The game's page and the bare page over the same seconds.
 async function side_by_side(what, game_page, seconds, listening = false) {
-  const g0 = await cpu(game), b0 = await cpu(bare), l0 = listening ? await cpu(listener) : 0;
+  const [g0, s0] = await cpu_and_sound(game), b0 = await cpu(bare), l0 = listening ? await cpu(listener) : 0;
   const f0 = await drawn(game_page), w0 = Date.now();
   await game_page.waitForTimeout(seconds * 1000);
-  const g1 = await cpu(game), b1 = await cpu(bare), l1 = listening ? await cpu(listener) : 0;
+  const [g1, s1] = await cpu_and_sound(game), b1 = await cpu(bare), l1 = listening ? await cpu(listener) : 0;
   const f1 = await drawn(game_page), wall = (Date.now() - w0) / 1000;
-  const r = { what, game: (g1 - g0) / wall, bare: (b1 - b0) / wall, listening: listening ? (l1 - l0) / wall : null,
+  const r = { what, game: (g1 - g0) / wall, sound: (s1 - s0) / wall, bare: (b1 - b0) / wall, listening: listening ? (l1 - l0) / wall : null,
               frames: (f1[0] - f0[0]) / wall, pixels: (f1[1] - f0[1]) / Math.max(1, f1[0] - f0[0]), load: load() };
   console.log(`${what}: ${(r.game * 100).toFixed(2)}% of a core against ${(r.bare * 100).toFixed(2)}%: ` +
-              `${(r.game / r.bare).toFixed(2)}x` + (listening ? `; the bare page listening for pads ` +
+              `${(r.game / r.bare).toFixed(2)}x (of it the sound ${(r.sound * 100).toFixed(2)}%)` + (listening ? `; the bare page listening for pads ` +
               `${(r.listening * 100).toFixed(2)}%: ${(r.game / r.listening).toFixed(2)}x` : '') +
               `; ${r.frames.toFixed(1)} frames a second of ${r.pixels.toFixed(0)} game pixels; ` +
               `over ${wall.toFixed(1)} s, load average ${r.load}`);
@@ -171,11 +176,12 @@ for (let q = 0; q < 2; ++q) {
                                Math.min(phase_s, 14)));
   await page.keyboard.press('Enter');
 }
-console.log('\n| phase | the game | the bare page | ratio | the bare page listening for pads | ratio | ' +
+console.log('\n| phase | the game | of it the sound | the bare page | ratio | the bare page listening for pads | ratio | ' +
             'frames a second (game pixels each) | load average |');
-console.log('|---|---|---|---|---|---|---|---|');
+console.log('|---|---|---|---|---|---|---|---|---|');
 for (const r of rows)
-  console.log(`| ${r.what.replace(/, against.*/, '')} | ${(r.game * 100).toFixed(2)} % | ${(r.bare * 100).toFixed(2)} % | ` +
+  console.log(`| ${r.what.replace(/, against.*/, '')} | ${(r.game * 100).toFixed(2)} % | ${(r.sound * 100).toFixed(2)} % | ` +
+              `${(r.bare * 100).toFixed(2)} % | ` +
               `${(r.game / r.bare).toFixed(2)}× | ` +
               (r.listening === null ? '| | ' : `${(r.listening * 100).toFixed(2)} % | ${(r.game / r.listening).toFixed(2)}× | `) +
               `${r.frames.toFixed(1)} (${r.pixels.toFixed(0)}) | ${r.load} |`);
