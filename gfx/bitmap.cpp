@@ -13,8 +13,9 @@ namespace {
 noise* tune_if_present(const std::string& file_name) {
     std::FILE* f = dos::open_data_file(file_name.c_str());
     if (!f) return nullptr;
-    std::fclose(f);
-    return new (std::nothrow) noise(file_name.c_str());
+    noise* tune = new (std::nothrow) noise(f);
+    if (!tune) std::fclose(f);
+    return tune;
 }
 
 int at_most_50(int n) { return n < 0 ? 0 : n > 50 ? 50 : n; }

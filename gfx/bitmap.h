@@ -3,6 +3,7 @@
 // Sprites and their tunes.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 class noise {
 public:
@@ -10,6 +11,8 @@ public:
     std::int16_t frequency[550];
 
     explicit noise(const char* file_name);
+    // Read from a data file already open, which it closes.
+    explicit noise(std::FILE* file);
     void play();
 };
 

@@ -33,8 +33,10 @@ bool read_integer(dos::small_file& f, int& value) {
 
 }  // namespace
 
-noise::noise(const char* file_name) : duration(0), frequency{} {
-    dos::small_file f{dos::open_data_file(file_name)};
+noise::noise(const char* file_name) : noise(dos::open_data_file(file_name)) {}
+
+noise::noise(std::FILE* file) : duration(0), frequency{} {
+    dos::small_file f{file};
     if (!f.file) return;
     int value = 0;
     bool ok = read_integer(f, value);

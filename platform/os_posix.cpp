@@ -100,8 +100,17 @@ bool wait_readable(int fd, long long us) {
 void populate(void* start, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
-    ::madvise(reinterpret_cast<void*>(from), reinterpret_cast<std::uintptr_t>(start) + bytes - from, MADV_POPULATE_WRITE);
+    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+    // A piece at a time from the end: the call holds the memory map's lock,
+    // which another thread's mmap then waits for, and a buffer being filled
+    // from its start meanwhile meets it halfway.
+    const std::uintptr_t piece = 64 * page;
+    for (auto to = end; to > first;) {
+        const auto from = to - first > piece ? (to - piece) & ~(page - 1) : first;
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        to = from;
+    }
 #else
     (void)start;
     (void)bytes;

@@ -136,9 +136,23 @@ void backend::pump() {
     // One look at a poll of the game's input (keyboard, then each mouse
     // counter) is enough: asking the display again a few microseconds later
     // finds nothing new and is most of what waiting at a menu costs.
-    if (drain_due()) drain_events();
+    // Until the first picture is out a poll does not read the display (a
+    // wait still does): SDL answers the window's first events (focus, the
+    // keyboard's state, grabs) with a dozen round trips to the display that
+    // the picture does not need.
+    show_first_picture();
+    if (screen.presents > 0 && drain_due()) drain_events();
     std::int64_t now = now_us();
     if (present_due(screen, now)) show(now);
+}
+
+// The first picture goes out before the display is asked for the window's
+// first events; what SDL holds about the window already is taken first.
+void backend::show_first_picture() {
+    if (screen.presents > 0 || !present_due(screen, now_us())) return;
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) handle(e);
+    show(now_us());
 }
 
 // Events already in SDL's queue (pushed there by SDL's threads, or by a test)
@@ -157,6 +171,7 @@ void backend::idle() { sleep_until(tick_start(ticks() + 1), true); }
 
 void backend::sleep_until(std::int64_t deadline_us, bool wake_on_input) {
     for (;;) {
+        if (screen.window) show_first_picture();
         if (screen.window && drain_due() && drain_events() && wake_on_input) return;
         std::int64_t now = now_us();
         if (now >= deadline_us) return;

@@ -69,6 +69,7 @@ private:
     bool drain_events();                 // true when input arrived
     bool drain_due() const;              // the display may have something new
     void show(std::int64_t now);         // presents the frame
+    void show_first_picture();           // before any event is read
     bool handle(const SDL_Event& e);     // true for input
     void motion(int xrel, int yrel);
     bool pad_event(const SDL_Event& e);  // true for input

@@ -387,9 +387,20 @@ bool open_video(video& v) {
     if (v.window) v.renderer = make_renderer(v.window, try_gl);
     v.on_surface = v.window && !v.renderer && SDL_GetWindowSurface(v.window);
     if (v.on_surface) {
-        // The first picture fills it whole: its pages now, in one go.
+        // The first picture fills it whole: its pages in one go, beside the
+        // drawing of that picture. Asking the system to map pages changes no
+        // byte of them, nor anything if SDL has replaced the surface meanwhile.
+        // The memory the first present takes is had first: growing the heap
+        // waits for the mapping.
+        v.shown_frame.reserve(static_cast<std::size_t>(display::width) * display::height);
         SDL_Surface* surf = SDL_GetWindowSurface(v.window);
-        os::populate(surf->pixels, static_cast<std::size_t>(surf->pitch) * static_cast<std::size_t>(surf->h));
+        const std::size_t bytes = static_cast<std::size_t>(surf->pitch) * static_cast<std::size_t>(surf->h);
+        if (v.mapping.joinable()) v.mapping.join();
+        try {
+            v.mapping = std::thread(os::populate, surf->pixels, bytes);
+        } catch (const std::system_error&) {
+            os::populate(surf->pixels, bytes);
+        }
     }
     if (!v.renderer && !v.on_surface) {
         std::string why = SDL_GetError();
@@ -424,6 +435,7 @@ void finish_opening(video& v) {
 void on_display_lost(void (*handler)(const char*)) { display_lost = handler; }
 
 void close_video(video& v) {
+    if (v.mapping.joinable()) v.mapping.join();
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
     if (v.window) SDL_DestroyWindow(v.window);

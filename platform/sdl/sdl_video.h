@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/frame_fit.h"
@@ -23,6 +24,8 @@ struct video {
     // Without a renderer worth having (GL drawn by the CPU), the frame is scaled
     // straight into the window's surface, and only the rows that changed are sent.
     bool on_surface = false;
+    // Maps in the new surface's pages while the game draws its first frame.
+    std::thread mapping;
     std::int64_t frame_us = 16667;  // one display refresh
     std::int64_t last_present_us = 0;
     std::uint64_t shown_generation = 0;

@@ -30,18 +30,31 @@ function keys_from(seed) {
   };
 }
 
-// Random keys until one more game has ended and its recording is kept; after
-// `playing` ms the game is left (Escape) at its next go prompt.
-async function play_a_game(page, seed, playing = 12000, timeout = 240000) {
-  const before = await page.evaluate(() => window.marvolan_recordings.kept.length);
-  const key = keys_from(seed), start = Date.now();
-  for (;;) {
-    const kept = await page.evaluate(() => window.marvolan_recordings.kept);
-    if (kept.length > before) return kept[kept.length - 1];
-    assert.ok(Date.now() < start + timeout, 'no game ended');
-    const leave = Date.now() > start + playing && await shown_screen(page) === 3;
-    await page.keyboard.press(leave ? 'Escape' : key());
-    await page.waitForTimeout(leave ? 1000 : 80);
+// The page's clock stands still but for the steps given here, so a game lasts
+// as long as its keys, not as long as a busy machine takes to play it.
+async function pause_clock(page) {
+  await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+}
+
+// Random keys, 80 ms of the game's time apart, until one more game has ended
+// and its recording is kept. After `playing` ms of it the keys stop: the game
+// is left (Escape) at its next go prompt, a question's time runs out, and
+// initials and the score table are taken as they stand.
+async function play_a_game(page, seed, playing = 12000, most = 600000) {
+  // The page keeps the last few: a new one is a new last.
+  const last = () => page.evaluate(() => window.marvolan_recordings.kept.at(-1) || null);
+  const before = await last();
+  const key = keys_from(seed);
+  for (let played = 0; ; ) {
+    const now = await last();
+    if (now !== before) return now;
+    assert.ok(played < most, 'no game ended: ' + JSON.stringify(await page.evaluate(() => window.marvolan.told.slice(-3))));
+    const screen = played > playing ? await shown_screen(page) : 0;
+    const press = played <= playing ? key() : screen === 3 ? 'Escape' : screen === 5 || screen === 0 ? 'Enter' : null;
+    if (press) await page.keyboard.press(press);
+    const step = press && played <= playing ? 80 : 1000;
+    await page.clock.runFor(step);
+    played += step;
   }
 }
 
@@ -59,8 +72,11 @@ test('games played in Chromium replay headless to the same end', async () => {
   const browser = await chromium.launch({ executablePath: chromium_path, args: chromium_args });
   try {
     const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
-    const page = watch.watch(await open_page(context, server.url));
-    for (let game = 0; game < 2; ++game) {
+    const page = watch.watch(await context.newPage());
+    await page.clock.install();
+    await open_page(context, server.url, page);
+    await pause_clock(page);
+    for (let game = 0; game < 8; ++game) {
       const text = await play_a_game(page, 1000 + game);
       assert.match(text, /^marvolan-recording 1\n/);
       const r = replay(text, work);
@@ -95,11 +111,13 @@ test("a class's games posted from the page are replayed and kept by the class se
   const teacher = out.match(/table is at (\S+)/)[1];
   const browser = await chromium.launch({ executablePath: chromium_path, args: chromium_args });
   try {
-    for (const [n, student] of ['Ana'].entries()) {
+    for (const [n, student] of ['Ana', 'Bea', 'Chidi'].entries()) {
       const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
       const page = await context.newPage();
       page.on('dialog', (d) => d.accept(student));
+      await page.clock.install();
       await open_page(context, `${url}/?class=${code}`, page);
+      await pause_clock(page);
       await play_a_game(page, 2000 + n);
       await page.waitForFunction(() => window.marvolan_recordings.results.length > 0, null, { timeout: 60000 });
       const result = await page.evaluate(() => window.marvolan_recordings.results[0]);
@@ -108,7 +126,7 @@ test("a class's games posted from the page are replayed and kept by the class se
       await context.close();
     }
     const table = await (await fetch(`${url}/api/classes/${code}/table`)).json();
-    assert.deepEqual(table.table.map((r) => r.student), ['Ana']);
+    assert.deepEqual(table.table.map((r) => r.student).sort(), ['Ana', 'Bea', 'Chidi']);
     const page_text = await (await fetch(teacher)).text();
     assert.match(page_text, /<td>Ana<\/td>/);
     assert.match(page_text, /<table id="questions">/);
