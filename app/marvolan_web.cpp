@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Marvolan developers
 // SPDX-License-Identifier: MIT
 // marvolan in the browser: the program on the web back end. The page has
-// already unpacked the data files into the program's directory.
+// already unpacked the data files into the program's directory, the question
+// file with its lines descrambled (it compresses so), unless a pack's is there.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/recording.h"
 #include "platform/web/web_backend.h"
+#include "quiz/open_text.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 #include "shell/entry.h"
@@ -65,6 +67,29 @@ bool merge_tables(const std::string& file, const std::string& fresh, const std::
     return write_score_table(file.c_str(), table);
 }
 
+// The question file scrambled back from the page's open copy, the very bytes
+// of the game's; a question file already there (a pack's) stays.
+void close_questions() {
+    std::string dir = web::program_dir, open = dir + "/qse.txt", qse = dir + "/qse";
+    std::FILE* f = std::fopen(open.c_str(), "rb");
+    if (!f) return;
+    std::string bytes;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+    std::remove(open.c_str());
+    if (std::FILE* there = std::fopen(qse.c_str(), "rb")) {
+        std::fclose(there);
+        return;
+    }
+    if (!close_lines(bytes)) return;
+    if (std::FILE* out = std::fopen(qse.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
 platform::backend* the_backend = nullptr;
 
 // Fatal errors leave through exit(): the score file and the last frame still count.
@@ -79,6 +104,7 @@ void game_recorded(const recording::tape& t) { page_recording(recording::write(t
 }  // namespace
 
 int main() {
+    close_questions();
     static web::backend b({entries_added, merge_tables});
     static recording::recorder rec(b);
     rec.on_game_over = game_recorded;

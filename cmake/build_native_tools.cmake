@@ -21,7 +21,7 @@ else()
     message(FATAL_ERROR "The native tools could not be configured in ${BUILD}")
   endif()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --parallel ${JOBS} --target marvolan-fontgen marvolan-icons marvolan-icu-rules game_data
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --parallel ${JOBS} --target marvolan-fontgen marvolan-icons marvolan-icu-rules marvolan-qse-open game_data
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "The native tools could not be built in ${BUILD}")

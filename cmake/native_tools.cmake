@@ -6,9 +6,10 @@
 # wait_for_native_tools(${CMAKE_SOURCE_DIR}) once every target is defined.
 set(MARVOLAN_NATIVE_TOOLS ${CMAKE_BINARY_DIR}/native CACHE PATH
     "Native build directory of this tree whose tools make the game's data")
-# marvolan-icu-rules: the transliteration rules of the browser's pack module.
+# marvolan-icu-rules: the transliteration rules of the browser's pack module;
+# marvolan-qse-open: the question file as the page carries it.
 set(MARVOLAN_NATIVE_TOOL_NAMES marvolan-fontgen marvolan-sprites marvolan-tunes marvolan-pack marvolan-icons
-    marvolan-icu-rules)
+    marvolan-icu-rules marvolan-qse-open)
 
 # The data folders run the tools by their target names; a new tool they use
 # belongs in this list too.

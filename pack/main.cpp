@@ -31,6 +31,7 @@
 #include "pack/readers/source.h"
 #include "pack/report.h"
 #include "pack/text/game_text.h"
+#include "pack/text/language.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/os.h"
@@ -310,7 +311,13 @@ int play_pack(const options& o, const CLI::App* play, const input& in) {
 
 // What a command that reads a pack does once it is read and found fit.
 int write_pack(const options& o, const commands& c, const input& in) {
-    if (c.build->parsed()) return write_out(o.out, make_qse(in.p));
+    if (c.build->parsed()) {
+        // The language a screen reader reads the questions in, where the page plays them.
+        if (std::string lang = pack_language(in.p); !lang.empty() && !o.r.quiet)
+            std::fprintf(stderr, "%s: the questions are in %s (%s), by their words\n", shown_name(o.r.input).c_str(),
+                         language_name(lang).c_str(), lang.c_str());
+        return write_out(o.out, make_qse(in.p));
+    }
     if (c.publish->parsed()) {
         if (o.r.input == "-") return cannot("publish reads a file, not standard input");
         std::string error;

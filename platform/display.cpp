@@ -34,6 +34,17 @@ void reset_palette() {
     mark_all_dirty();
 }
 
+void fill_row(int y, int x0, int x1, int colour) {
+    const auto c = static_cast<std::uint8_t>(colour & 15);
+    std::uint8_t* row = memory[y];
+    while (x0 <= x1 && row[x0] == c) ++x0;
+    if (x0 > x1) return;
+    std::memset(row + x0, c, static_cast<std::size_t>(x1 - x0 + 1));
+    ++generation;
+    if (y < dirty_top) dirty_top = y;
+    if (y > dirty_bottom) dirty_bottom = y;
+}
+
 void clear_memory() {
     std::memset(memory, 0, sizeof memory);
     ++generation;

@@ -38,6 +38,10 @@ inline void write(int x, int y, int colour) {
     }
 }
 
+// Writes columns x0..x1 of row y, all on the screen, in one colour; as
+// write() pixel by pixel, but the change counts once.
+void fill_row(int y, int x0, int x1, int colour);
+
 // Palette registers (colour number -> DAC entry) and the 6-bit DAC.
 extern std::uint8_t registers[16];
 extern std::uint8_t dac[256][3];

@@ -4,10 +4,25 @@
 
 namespace game_events {
 namespace {
-watcher* active = nullptr;
+watcher* first = nullptr;
 }
 
-void watch(watcher* w) { active = w; }
-watcher* watching() { return active; }
+void watch(watcher* w) {
+    if (!w) return;
+    unwatch(w);
+    w->next_watcher = first;
+    first = w;
+}
+
+void unwatch(watcher* w) {
+    for (watcher** at = &first; *at; at = &(*at)->next_watcher)
+        if (*at == w) {
+            *at = w->next_watcher;
+            w->next_watcher = nullptr;
+            return;
+        }
+}
+
+watcher* watching() { return first; }
 
 }  // namespace game_events

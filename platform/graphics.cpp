@@ -162,8 +162,16 @@ void bar(int left, int top, int right, int bottom) {
     int c = fill_colour();
     int x0 = std::max(left, -g.view.left), x1 = std::min(right, getmaxx() - g.view.left);
     int y0 = std::max(top, -g.view.top), y1 = std::min(bottom, getmaxy() - g.view.top);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) graphics_state::put(x, y, c);
+    // Row by row, inside the viewport when it clips.
+    int fx0 = x0, fx1 = x1, fy0 = y0, fy1 = y1;
+    if (g.view.clip) {
+        fx0 = std::max(fx0, 0);
+        fy0 = std::max(fy0, 0);
+        fx1 = std::min(fx1, g.view.right - g.view.left);
+        fy1 = std::min(fy1, g.view.bottom - g.view.top);
+    }
+    if (fx0 <= fx1)
+        for (int y = fy0; y <= fy1; ++y) display::fill_row(g.view.top + y, g.view.left + fx0, g.view.left + fx1, c);
     screen_text::covered(g.view.left + x0, g.view.top + y0, g.view.left + x1, g.view.top + y1);
 }
 

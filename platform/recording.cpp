@@ -381,7 +381,7 @@ recorder::recorder(platform::backend& b) : inner(b) {
 }
 
 recorder::~recorder() {
-    if (game_events::watching() == this) game_events::watch(nullptr);
+    game_events::unwatch(this);
     if (writing == this) writing = nullptr;
 }
 

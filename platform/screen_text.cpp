@@ -13,9 +13,10 @@ namespace {
 struct piece {
     int x, y, width, height;
     std::string text;  // the game's bytes
+    bool marked;
 };
 
-bool kept = false;
+bool kept = false, marks = false;
 std::vector<piece> pieces;
 std::uint64_t count = 0;
 
@@ -41,6 +42,8 @@ void keep(bool on) {
     ++count;
 }
 
+void marking(bool on) { marks = on; }
+
 std::uint64_t generation() { return count; }
 
 void written(int x, int y, int width, int height, const char* s) {
@@ -48,7 +51,7 @@ void written(int x, int y, int width, int height, const char* s) {
     // Written again over itself (a redraw) it is still one string.
     for (piece& p : pieces)
         if (p.x == x && p.y == y && p.text == s) return;
-    pieces.push_back({x, y, width, height, s});
+    pieces.push_back({x, y, width, height, s, marks});
     ++count;
 }
 
@@ -97,7 +100,7 @@ std::vector<phrase> shown() {
                 break;
             }
         }
-        if (!joined) out.push_back({{s.x, s.y, s.x + s.width, text}, s.x, s.x + s.width, s.y, s.height});
+        if (!joined) out.push_back({{s.x, s.y, s.x + s.width, text, s.marked}, s.x, s.x + s.width, s.y, s.height});
     }
     std::vector<phrase> phrases;
     for (open_phrase& o : out) {

@@ -17,9 +17,13 @@ struct phrase {
     int x = 0, y = 0;  // where its first string starts on the screen
     int right = 0;     // where its widest line ends
     std::string text;  // UTF-8
+    bool marked = false;  // its first string was written while marking
 };
 
 void keep(bool on);
+// Strings written from now until marking(false) are marked: a back end tells
+// the pack's words (a question and its answers) from the game's so.
+void marking(bool on);
 // What the screen says now, in the order it was first written, and a count
 // that changes whenever that does.
 std::vector<phrase> shown();

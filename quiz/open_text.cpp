@@ -14,6 +14,22 @@ int position_in_k(char c) {
     return p ? static_cast<int>(p - k) : -1;
 }
 
+bool each_line(std::string& file, void (*change)(char*)) {
+    std::string out = file;
+    for (std::size_t start = 0; start < out.size();) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        std::size_t stop = end > start && out[end - 1] == '\r' ? end - 1 : end;
+        std::string line = out.substr(start, stop - start);
+        if (line.find('\0') != std::string::npos) return false;
+        change(line.data());
+        out.replace(start, stop - start, line);
+        start = end + 1;
+    }
+    file = out;
+    return true;
+}
+
 }  // namespace
 
 void open_text(char* text) {
@@ -42,3 +58,6 @@ void close_text(char* text) {
         kp = stored;
     }
 }
+
+bool open_lines(std::string& file) { return each_line(file, open_text); }
+bool close_lines(std::string& file) { return each_line(file, close_text); }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The scrambling of the question file's lines.
 #pragma once
+#include <string>
+
 #include "quiz/text_stream.h"
 
 // The alphabet: 71 distinct printable characters in the program's own order.
@@ -13,3 +15,10 @@ extern char t[max_line + 1];  // the line last read, still scrambled
 void open_text(char* text = t);
 // The inverse of open_text: how a question file is made.
 void close_text(char* text = t);
+
+// Every line of a whole question file descrambled, or scrambled, in place:
+// a line is what lies between line feeds, less the carriage return that ends
+// it; the line ends stay as they are, so close_lines gives back the bytes
+// open_lines was given. False, the file unchanged, when a line holds a NUL.
+bool open_lines(std::string& file);
+bool close_lines(std::string& file);

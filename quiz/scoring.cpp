@@ -12,6 +12,7 @@
 #include "gfx/selector.h"
 #include "gfx/sound_level.h"
 #include "gfx/win.h"
+#include "platform/game_events.h"
 #include "quiz/stage_names.h"
 
 void score_correct(game_state& g, stage_state& s) {
@@ -31,6 +32,7 @@ void score_correct(game_state& g, stage_state& s) {
     }
     s.win_score->display(g.score);
     show_face(s.face_state);
+    game_events::standing(g.score, g.num_lives);
     jt_delay(1500);
 }
 
@@ -49,5 +51,6 @@ void score_failure(game_state& g, stage_state& s) {
         s.face_state = 0;
     }
     show_face(s.face_state);
+    game_events::standing(g.score, g.num_lives);
     jt_delay(2300);
 }

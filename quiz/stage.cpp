@@ -12,6 +12,7 @@
 #include "gfx/selector.h"
 #include "gfx/title.h"
 #include "gfx/win.h"
+#include "platform/game_events.h"
 #include "platform/graphics.h"
 #include "quiz/end_of_stage.h"
 #include "quiz/question_bank.h"
@@ -45,6 +46,7 @@ void open_stage_screen(const game_state& g, stage_state& s, stage_windows& w) {
     outtextxy(0, 440, "Lives");
 
     for (int l = 0; l < g.num_lives; ++l) s.lives[l] = new (std::nothrow) picture(life, 55 + 30 * l, 430);
+    game_events::standing(g.score, g.num_lives);
 
     s.num_bonuses = 0;
     outtextxy(233, 440, "Bonus");

@@ -57,6 +57,7 @@ turn_result play_turn(game_state& g, stage_state& s) {
     picture* pass_button = nullptr;
     if (pass_available) pass_button = new (std::nothrow) picture(pass, 560, 420);
 
+    game_events::asking();
     s.win_q->display(qn.q, 1);
     jt_delay(1000);
 
@@ -67,6 +68,7 @@ turn_result play_turn(game_state& g, stage_state& s) {
     // The clock starts only once every answer is written.
     long start = clock_hundredths();
     long previous = start;
+    game_events::answering(start, time_limit);
     int time_out = 0;
 
     setfillstyle(SOLID_FILL, w_red);
@@ -108,6 +110,9 @@ turn_result play_turn(game_state& g, stage_state& s) {
         r.chosen = !time_out && at >= 1 && at <= 4 ? ans_pos[at - 1] : -1;
         r.result = result;
         r.hundredths = time_out ? time_limit : previous - start;
+        r.place = time_out ? 0 : at;
+        for (int w = 0; w < 4; ++w)
+            if (ans_pos[w] == 0) r.right_place = w + 1;
         game_events::turn(r);
     }
 

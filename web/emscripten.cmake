@@ -8,9 +8,11 @@ set(MARVOLAN_FUZZ OFF CACHE BOOL "" FORCE)
 
 include(${CMAKE_SOURCE_DIR}/cmake/native_tools.cmake)
 
-# The page is downloaded: smaller code over the last few per cent of speed.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz" CACHE STRING "" FORCE)
+# The page is downloaded: smaller code over the last few per cent of speed,
+# optimised across the whole program at the link (-flto), and no type
+# information, which nothing of ours asks for (-fno-rtti).
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG -flto -fno-rtti" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -flto" CACHE STRING "" FORCE)
 
 # emscripten's JavaScript optimiser finds Debian's acorn and terser only on
 # NODE_PATH: every link gets it, whoever runs the build.

@@ -5,7 +5,9 @@
 // its own name and calls pack_read, which tells what `marvolan-pack check`
 // tells of it into "report", every finding into "findings.jsonl" (as
 // `--report` writes them) and, when it can be played, writes the game's
-// question file "qse" beside it, as `marvolan-pack build` would.
+// question file "qse" beside it, as `marvolan-pack build` would, and the
+// language of its questions into "lang" (a BCP 47 tag; empty when unknown),
+// which the page gives a screen reader.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -14,12 +16,14 @@
 #include "pack/readers/formats.h"
 #include "pack/readers/qse.h"
 #include "pack/report.h"
+#include "pack/text/language.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 
 // 0: playable, 1: errors in the pack, 2: the file could not be read.
 extern "C" EMSCRIPTEN_KEEPALIVE int pack_read(const char* name) {
     std::remove("qse");
+    std::remove("lang");
     headless::backend hb;
     platform::install(&hb);
     reading r;
@@ -37,7 +41,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pack_read(const char* name) {
     std::FILE* f = std::fopen("qse", "wb");
     if (!f) return 2;
     bool written = std::fwrite(qse.data(), 1, qse.size(), f) == qse.size();
-    return std::fclose(f) == 0 && written ? 0 : 2;
+    if (std::fclose(f) != 0 || !written) return 2;
+    std::string lang = pack_language(in.p);
+    std::FILE* l = std::fopen("lang", "w");
+    if (!l) return 2;
+    written = std::fwrite(lang.data(), 1, lang.size(), l) == lang.size();
+    return std::fclose(l) == 0 && written ? 0 : 2;
 }
 
 // What a file picker offers: the extensions of every format the tool reads,

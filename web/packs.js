@@ -108,7 +108,8 @@ window.marvolan_packs = (function () {
     return name && name !== '.' && name !== '..' ? name : 'pack.txt';
   }
 
-  // Reads the pack: {code, report, qse}, code 0 playable, 1 errors, 2 unreadable.
+  // Reads the pack: {code, report, qse, lang}, code 0 playable, 1 errors, 2
+  // unreadable; lang the language of its questions (a BCP 47 tag, or '').
   // Each file is read in a folder of its own.
   var reads = 0;
   function read(bytes, name) {
@@ -119,14 +120,17 @@ window.marvolan_packs = (function () {
       m.FS.chdir(dir);
       m.FS.writeFile(name, bytes);
       var code = m.ccall('pack_read', 'number', ['string'], [name]);
-      var report = '', qse = null, findings = [];
-      if (code === 0) qse = m.FS.readFile('qse');
+      var report = '', qse = null, findings = [], lang = '';
+      if (code === 0) {
+        qse = m.FS.readFile('qse');
+        lang = m.FS.readFile('lang', { encoding: 'utf8' });
+      }
       try { report = m.FS.readFile('report', { encoding: 'utf8' }); } catch (e) {}
       try {
         findings = m.FS.readFile('findings.jsonl', { encoding: 'utf8' }).split('\n').filter(Boolean).map(JSON.parse);
       } catch (e) {}
       if (code === 2) report += m.errors.join('\n') + '\n';
-      return { code: code, report: report, qse: qse, findings: findings };
+      return { code: code, report: report, qse: qse, findings: findings, lang: lang };
     });
   }
 
@@ -238,7 +242,7 @@ window.marvolan_packs = (function () {
     var playable = result.code === 0;
     status(playable ? name + ': read by the pack tool.' : name + ': the pack tool found errors: it cannot be played.');
     ['pack-share', 'pack-save', 'pack-site'].forEach(function (id) { $(id).hidden = !playable; });
-    shown = playable ? { bytes: bytes, name: name, qse: result.qse, url: origin.url } : null;
+    shown = playable ? { bytes: bytes, name: name, qse: result.qse, lang: result.lang, url: origin.url } : null;
   }
   function share() {
     if (!shown) return;
@@ -383,10 +387,12 @@ window.marvolan_packs = (function () {
     status(shown.name + ': its question file saved as qse: put it in the game\'s folder in place of the one there.');
   }
 
-  // Starts the game with the pack's question file and its own score table.
-  function play(qse) {
+  // Starts the game with the pack's question file and its own score table;
+  // a screen reader reads its questions in its language (page.js).
+  function play(qse, lang) {
     window.Module = window.Module || {};
     Module.marvolan_scores_key = 'marvolan/scores/' + hash_of(qse);
+    Module.marvolan_lang = lang;
     Module.onRuntimeInitialized = function () { Module.FS.writeFile('/marvolan/qse', qse); };
     window.marvolan_start();
   }
@@ -457,7 +463,7 @@ window.marvolan_packs = (function () {
     got.then(function (p) {
       return read(p.bytes, p.name).then(function (result) {
         show(p.bytes, p.name, result, p.origin);
-        if (result.code === 0) play(result.qse);
+        if (result.code === 0) play(result.qse, result.lang);
       });
     }).catch(function (e) { status(e.message); });
   }

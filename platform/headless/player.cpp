@@ -23,7 +23,7 @@ player::player(options o, recording::tape t) : backend(std::move(o)), tape(std::
 }
 
 player::~player() {
-    if (game_events::watching() == this) game_events::watch(nullptr);
+    game_events::unwatch(this);
 }
 
 void player::enter(bool input) {

@@ -191,34 +191,91 @@ Module.marvolan = (function () {
     shown.view = packed;
     stats.view = { screen: packed & 255, entry: (packed >> 8) & 255, entries: packed >> 16 };
     document.body.classList.toggle('initials', stats.view.screen === initials_screen);
-    if (stats.view.screen !== busy_screen) tell(packed !== was ? beside_hand(stats.view) : '');
+    // Busy writing, the screen's words wait; busy judging, they are written whole.
+    var busy = stats.view.screen === busy_screen;
+    if (!busy || judged) tell(packed !== was && !busy ? beside_hand(stats.view) : null, true);
+    else if (news.length) tell(null, false);
   }
 
   // For a screen reader, in a live region: the words each frame adds to the
-  // screen (the question, the answers, the score, a menu) and what the hand
-  // is beside when it moves. The program hands over the screen's words, each
-  // [x, y, right, text], with the frame they are on.
-  // While the game writes, the words wait until it is done.
-  var told = document.getElementById('told'), words = [], next_words = null, words_told = [];
+  // screen (the question, the answers, the score, a menu), what the hand is
+  // beside when it moves, and what the game shows only as pictures, which
+  // the program tells as it happens (game()): the answer chosen and whether
+  // it was right, the lives, the time allowed. The program hands over the
+  // screen's words, each [x, y, right, text, pack], with the frame they are
+  // on; pack 1 marks the pack's own words, read in the pack's language
+  // (Module.marvolan_lang, from packs.js; the game's own questions and words
+  // are English). While the game writes, the words wait until it is done.
+  var told = document.getElementById('told'), timer = document.getElementById('time-left');
+  var words = [], next_words = null, words_told = [];
   var menu_screen = 2, answers_screen = 4;
-  function text(json) { next_words = JSON.parse(json); }
+  var pack_lang = typeof Module.marvolan_lang === 'string' ? Module.marvolan_lang : 'en';
+  function text(json) {
+    next_words = JSON.parse(json);
+    request_draw();
+  }
   function take_words() {
     if (!next_words) return;
     words = next_words;
     next_words = null;
   }
+  function said(text, lang) { return { text: text, lang: lang || 'en' }; }
+  function phrase(w) { return said(w[3], w[4] ? pack_lang : 'en'); }
   function new_words() {
     var old = words_told;
+    if (words === old) return [];
     words_told = words;
+    var seen = {};
     return words.filter(function (w) {
-      return !old.some(function (o) { return o[0] === w[0] && o[1] === w[1] && o[3] === w[3]; });
-    }).map(function (w) { return w[3]; }).filter(function (t, i, all) { return all.indexOf(t) === i; });
+      if (seen[w[3]] || old.some(function (o) { return o[0] === w[0] && o[1] === w[1] && o[3] === w[3]; })) return false;
+      return (seen[w[3]] = true);
+    }).map(function (w) { return [phrase(w)]; });
+  }
+  // The question on the screen and its answers from the top, the pack's words.
+  var asked = null;
+  function take_asked() {
+    var own = words.filter(function (w) { return w[4]; }).sort(function (a, b) { return a[1] - b[1]; });
+    if (own.length === 5) asked = { question: own[0], answers: own.slice(1) };
+  }
+  // What the game tells: a judgement, told first once the answer is scored
+  // (the score's words and the lives with it), and other news, told after
+  // the frame's words.
+  var judgement = null, news = [], judged = false, scoring = false, lives_told = -1;
+  var passed = 1, correct = 2, wrong = 3, timed_out = 4;
+  function seconds(n) { return n + (n === 1 ? ' second' : ' seconds'); }
+  function game(kind, a, b, c) {
+    if (kind !== 2) request_draw();
+    if (kind === 1) {
+      news.push([said(seconds(a) + ' to answer')]);
+    } else if (kind === 2) {
+      if (timer) {
+        timer.textContent = seconds(a) + ' left';
+        timer.hidden = false;
+      }
+    } else if (kind === 3) {
+      if (timer) timer.hidden = true;
+      var answer = function (place) { return asked && asked.answers[place - 1] ? phrase(asked.answers[place - 1]) : null; };
+      var chosen = answer(a), right = answer(c);
+      var is_right = right ? [said('the right answer is '), right] : [];
+      if (b === passed) judgement = [said('Passed')];
+      else if (b === correct) judgement = chosen ? [said('You chose '), chosen, said(': right')] : [said('Right')];
+      else if (b === wrong) judgement = (chosen ? [said('You chose '), chosen, said(': wrong, ')] : [said('Wrong, ')]).concat(is_right);
+      else if (b === timed_out) judgement = [said('Time is up' + (right ? ': ' : ''))].concat(is_right);
+      asked = null;
+      judged = true;
+      scoring = b !== passed;
+    } else if (kind === 4) {
+      // At a stage's start, and when a turn has lost one.
+      if (!scoring || b !== lives_told) news.push([said(b === 1 ? '1 life left' : b + ' lives left')]);
+      lives_told = b;
+      scoring = false;
+    }
   }
   // The entry of the column the hand points into: the words of one left edge
   // (or right edge, or middle), as many as the column has entries or the
   // most, top to bottom.
   function beside_hand(v) {
-    if ((v.screen !== menu_screen && v.screen !== answers_screen) || !v.entry) return '';
+    if ((v.screen !== menu_screen && v.screen !== answers_screen) || !v.entry) return null;
     var best = null;
     [function (w) { return w[0]; }, function (w) { return w[2]; }, function (w) { return Math.round((w[0] + w[2]) / 2); }]
       .forEach(function (edge) {
@@ -229,19 +286,40 @@ Module.marvolan = (function () {
         if (c.length <= v.entries && (!best || c.length > best.length)) best = c;
       }
     });
-    if (!best || best.length < 2) return '';
+    if (!best || best.length < 2) return null;
     best.sort(function (a, b) { return a[1] - b[1]; });
-    return v.entry <= best.length ? best[v.entry - 1][3] : '';
+    return v.entry <= best.length ? phrase(best[v.entry - 1]) : null;
   }
+  // Tells what is new, each item its own sentence; the screen's words only
+  // once the game has done writing them (or judging, when it writes at once).
   var last_told = '';
-  function tell(hand) {
-    var said = new_words().concat(hand ? [hand] : []).join('. ');
-    if (!said) return;
+  function tell(hand, words_too) {
+    if (scoring) return;
+    if (words_too) take_asked();
+    var items = (judgement ? [judgement] : []).concat(words_too ? new_words() : [], news, hand ? [[hand]] : []);
+    if (judgement) judged = false;
+    judgement = null;
+    news = [];
+    if (!items.length) return;
+    var plain = items.map(function (i) { return i.map(function (p) { return p.text; }).join(''); }).join('. ');
     // The same words again are still news: a no-break space tells them apart.
-    if (said === last_told.replace(/\u00a0$/, '')) said = last_told.slice(-1) === '\u00a0' ? said : said + '\u00a0';
-    last_told = said;
-    if (told) told.textContent = said;
-    stats.told.push(said);
+    var again = plain === last_told.replace(/\u00a0$/, '') && last_told.slice(-1) !== '\u00a0';
+    last_told = again ? plain + '\u00a0' : plain;
+    if (told) {
+      var parts = [];
+      items.forEach(function (item, i) {
+        if (i) parts.push(said('. '));
+        parts.push.apply(parts, item);
+      });
+      if (again) parts.push(said('\u00a0'));
+      told.replaceChildren.apply(told, parts.map(function (p) {
+        var span = document.createElement('span');
+        span.lang = p.lang;
+        span.textContent = p.text;
+        return span;
+      }));
+    }
+    stats.told.push(last_told);
     if (stats.told.length > 50) stats.told.shift();
   }
   // No mouse events made up from the touch: their press would take the focus back.
@@ -422,10 +500,13 @@ Module.marvolan = (function () {
     if (!changed) changed = { x0: x0, y0: y0, x1: x1, y1: y1 };
     else changed = { x0: Math.min(changed.x0, x0), y0: Math.min(changed.y0, y0),
                      x1: Math.max(changed.x1, x1), y1: Math.max(changed.y1, y1) };
-    if (!drawing) {
-      drawing = true;
-      requestAnimationFrame(draw);
-    }
+    request_draw();
+  }
+  // Words or news with no change of pixels are told at the next animation frame too.
+  function request_draw() {
+    if (drawing) return;
+    drawing = true;
+    requestAnimationFrame(draw);
   }
   function paint(x, y, w, h) {
     context.imageSmoothingEnabled = false;
@@ -668,7 +749,7 @@ Module.marvolan = (function () {
     if (window.marvolan_recordings) window.marvolan_recordings.add(text);
   }
 
-  return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view, text: text,
+  return { events: events, sleep: sleep, now: now, present: present, tone: tone, open: open, view: view, text: text, game: game,
            recording: recording,
            storage_get: storage_get, storage_set: storage_set, take_storage_change: take_storage_change,
            storage_lock: storage_lock, storage_unlock: storage_unlock };

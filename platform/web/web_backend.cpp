@@ -32,8 +32,14 @@ EM_JS(void, page_present, (const void* rgba, int x0, int y0, int x1, int y1, int
     Module.marvolan.present(rgba, x0, y0, x1, y1, serial);
 });
 EM_JS(void, page_tone, (int hz), { Module.marvolan.tone(hz); });
-// The words on the frame just handed over: a JSON array of [x, y, right, text].
+// The words on the frame just handed over: a JSON array of [x, y, right,
+// text, pack], pack 1 for the pack's words (its question and answers).
 EM_JS(void, page_text, (const char* json), { Module.marvolan.text(UTF8ToString(json)); });
+// What the game tells its watchers, for the page to tell: 1 the answers wait
+// (a: the seconds allowed), 2 whole seconds left (a), 3 a turn judged (a: the
+// place chosen, b: the turn's result, c: the right answer's place), 4 the
+// score and lives shown (a, b), at a stage's start and once a turn is scored.
+EM_JS(void, page_game, (int kind, int a, int b, int c), { Module.marvolan.game(kind, a, b, c); });
 EM_JS(int, page_storage_changed, (), { return Module.marvolan.take_storage_change() ? 1 : 0; });
 EM_JS(int, page_mouse, (), { return new URLSearchParams(location.search).get('mouse') === '0' ? 0 : 1; });
 
@@ -74,7 +80,7 @@ std::string json_of(const std::vector<screen_text::phrase>& phrases) {
             if (static_cast<unsigned char>(c) < 0x20) continue;
             out += c;
         }
-        out += "\"]";
+        out += p.marked ? "\",1]" : "\",0]";
     }
     return out + ']';
 }
@@ -86,7 +92,10 @@ namespace web {
 backend::backend(score_merge merge)
     : start_us(now_us()), mouse(page_mouse() != 0), scores(std::string(program_dir) + "/scores", merge) {
     scores.restore();
+    game_events::watch(this);
 }
+
+backend::~backend() { game_events::unwatch(this); }
 
 std::int64_t backend::now_us() const { return std::llround(page_now() * 1000.0); }
 
@@ -213,11 +222,33 @@ void backend::present(bool may_wait) {
     if (x1 >= 0) page_present(frame, x0, y0, x1, y1, ++presents);
     const touch_view& v = view();
     page_view(packed(v));
+    if (answer_end >= 0) {
+        long left = std::max(0L, answer_end - tick_clock::hundredths(static_cast<long>(ticks())));
+        int seconds = static_cast<int>((left + 99) / 100);
+        if (seconds != seconds_told) page_game(2, seconds_told = seconds, 0, 0);
+    }
     if (screen_text::generation() != text_generation) {
         text_generation = screen_text::generation();
         page_text(json_of(screen_text::shown()).c_str());
     }
 }
+
+// What is written between the question's start and the answer clock's is the pack's.
+void backend::asking() { screen_text::marking(true); }
+
+void backend::answering(long start, long limit) {
+    screen_text::marking(false);
+    answer_end = start + limit;
+    seconds_told = -1;
+    page_game(1, static_cast<int>((limit + 99) / 100), 0, 0);
+}
+
+void backend::turn(const game_events::turn_report& r) {
+    answer_end = -1;
+    page_game(3, r.place, r.result, r.right_place);
+}
+
+void backend::standing(int score, int lives) { page_game(4, score, lives, 0); }
 
 void backend::speaker(int hz) {
     if (hz == frequency) return;

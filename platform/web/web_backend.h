@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/game_events.h"
 #include "platform/web/score_mirror.h"
 #include "platform/web/touch.h"
 
@@ -17,9 +18,14 @@ namespace web {
 // Where the packed data files are and the program pretends to live.
 constexpr const char* program_dir = "/marvolan";
 
-class backend : public platform::backend {
+// It watches the game too, to tell the page what the screen shows only as
+// pictures: the answer chosen and its marks, the lives, the time left.
+class backend : public platform::backend, public game_events::watcher {
 public:
     explicit backend(score_merge merge);
+    ~backend() override;
+    backend(const backend&) = delete;
+    backend& operator=(const backend&) = delete;
 
     bool open_window() override;
     void close_window() override;
@@ -33,6 +39,11 @@ public:
     bool mouse_attached() override { return mouse; }
     std::string program_path(const char* argv0) override;
     void finish(int code) override;
+
+    void asking() override;
+    void answering(long start, long limit) override;
+    void turn(const game_events::turn_report& r) override;
+    void standing(int score, int lives) override;
 
 private:
     std::int64_t now_us() const;
@@ -71,6 +82,8 @@ private:
     touch_view seen_view;
     std::uint64_t view_generation = ~std::uint64_t{0};
     std::uint64_t text_generation = ~std::uint64_t{0};  // of the words last told to the page
+    long answer_end = -1;   // in the answer clock's hundredths while the answers wait
+    int seconds_told = -1;  // the whole seconds left last told
 };
 
 }  // namespace web

@@ -47,6 +47,29 @@ TEST_F(graphics_test, without_clipping_drawing_runs_past_the_viewport_but_never_
     EXPECT_EQ(b.bottom, 479);
 }
 
+// What a presenter is told: the rows a bar changed, and no change at all
+// where it paints pixels their own colour.
+TEST_F(graphics_test, a_bar_marks_only_the_rows_it_changed_and_repainting_changes_nothing) {
+    setfillstyle(SOLID_FILL, w_red);
+    bar(10, 20, 30, 40);
+    int top = 0, bottom = 0;
+    display::take_dirty(top, bottom);
+    const std::uint64_t before = display::generation;
+    bar(10, 20, 30, 40);
+    display::take_dirty(top, bottom);
+    EXPECT_EQ(display::generation, before);
+    EXPECT_GT(top, bottom) << "rows marked though nothing changed";
+    // One column more, and rows below: each row it spans changes.
+    bar(10, 30, 31, 45);
+    display::take_dirty(top, bottom);
+    EXPECT_NE(display::generation, before);
+    EXPECT_EQ(top, 30);
+    EXPECT_EQ(bottom, 45);
+    EXPECT_EQ(pixel(31, 30), w_red);
+    EXPECT_EQ(pixel(30, 45), w_red);
+    EXPECT_EQ(pixel(32, 30), 0);
+}
+
 TEST_F(graphics_test, a_viewport_off_the_screen_is_refused) {
     setviewport(10, 10, 700, 20, 1);
     EXPECT_EQ(graphresult(), grError);

@@ -53,6 +53,19 @@ TEST_F(screen_text_test, a_label_and_its_number_read_together_and_a_bar_over_the
     EXPECT_TRUE(said().empty());
 }
 
+TEST_F(screen_text_test, strings_written_while_marking_are_marked) {
+    outtextxy(0, 0, "Stage ");
+    screen_text::marking(true);
+    win q(20, 70, 120, 100, 1, 15);
+    q.display("Which river?", 0);
+    screen_text::marking(false);
+    outtextxy(0, 440, "Lives");
+    std::vector<bool> marked;
+    for (const screen_text::phrase& p : screen_text::shown()) marked.push_back(p.marked);
+    EXPECT_EQ(said(), (std::vector<std::string>{"Stage", "Which river?", "Lives"}));
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(screen_text_test, nothing_is_kept_unless_a_back_end_asks) {
     screen_text::keep(false);
     outtextxy(0, 0, "Start");

@@ -16,8 +16,10 @@
 #include "gfx/screen.h"
 #include "gfx/sound_level.h"
 #include "input/commands.h"
+#include "platform/game_events.h"
 #include "quiz/question_bank.h"
 #include "quiz/quiz.h"
+#include "quiz/turn.h"
 #include "quiz_files.h"
 #include "support/run.h"
 
@@ -145,6 +147,61 @@ TEST_F(quiz_game, a_whole_game_earns_what_its_answers_are_worth) {
         EXPECT_TRUE(e.fruit_off_the_text);
     }
     EXPECT_EQ(num_pict, 0);
+}
+
+// What a screen reader is told of a game, as a watcher hears it.
+struct told : game_events::watcher {
+    std::string said;
+    void asking() override { said += "ask "; }
+    void answering(long start, long limit) override {
+        said += "answers ";
+        EXPECT_EQ(start, clock_hundredths());
+        EXPECT_EQ(limit, 1600);
+    }
+    void turn(const game_events::turn_report& r) override {
+        said += "turn " + std::to_string(r.place) + " " + std::to_string(r.right_place) + " ";
+        turns.push_back(r);
+    }
+    void standing(int score, int lives) override {
+        said += "standing " + std::to_string(score) + " " + std::to_string(lives) + " ";
+    }
+    std::vector<game_events::turn_report> turns;
+};
+
+TEST_F(quiz_game, watchers_are_told_each_question_its_answer_clock_the_places_and_the_standing) {
+    start("game.txt");
+    ASSERT_FALSE(HasFatalFailure());
+    player->plan = {C, W, W, T};  // 10 points, then a life lost
+    player->passes_wanted = 1;
+    told first, second;
+    game_events::watch(&first);
+    game_events::watch(&second);
+    play_game(g);
+    game_events::unwatch(&first);
+    game_events::unwatch(&second);
+    EXPECT_EQ(first.said, second.said);
+
+    ASSERT_EQ(first.turns.size(), player->turns.size());
+    std::string want = "standing 0 3 ";
+    for (std::size_t n = 0; n < first.turns.size(); ++n) {
+        SCOPED_TRACE(n);
+        const game_events::turn_report& r = first.turns[n];
+        const turn_record& seen = player->turns[n];
+        EXPECT_EQ(r.right_place, seen.correct_window + 1);
+        // The place chosen: the right one, another answer, the pass button (5), or none when time ran out.
+        int place = seen.taken == C ? r.right_place : seen.taken == W ? r.place : seen.taken == T ? 0 : 5;
+        EXPECT_EQ(r.place, place);
+        if (seen.taken == W) {
+            EXPECT_TRUE(r.place >= 1 && r.place <= 4 && r.place != r.right_place) << r.place;
+        }
+        // The planned turns' story; later ones answer right.
+        if (n > 4) continue;
+        want += "ask answers turn " + std::to_string(place) + " " + std::to_string(r.right_place) + " ";
+        // Scored turns tell the standing before their pause: a pass is not scored.
+        if (seen.taken != take_pass) want += "standing 10 " + std::to_string(seen.lives_shown) + " ";
+    }
+    EXPECT_EQ(first.said.substr(0, want.size()), want);
+    EXPECT_EQ(g.num_lives, 2);
 }
 
 TEST_F(quiz_game, six_failures_in_a_row_end_the_game_at_once) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quiz/open_text.h"
@@ -116,6 +117,41 @@ TEST(open_text, undoes_close_text_for_every_length_and_character) {
         ASSERT_EQ(stored.size(), plain.size());
         ASSERT_EQ(descrambled(stored), plain) << n;
     }
+}
+
+TEST(open_lines, opens_every_line_by_itself_and_close_lines_gives_the_file_back) {
+    const std::string long_line(300, 'q');
+    struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> lines;  // plain text, line end
+    } cases[] = {
+        {"CR LF lines", {{"Which planet is red?", "\r\n"}, {"Mars", "\r\n"}, {"---- The sky", "\r\n"}}},
+        {"LF alone, no final line end", {{"ab", "\n"}, {"Red planet", ""}}},
+        {"empty lines", {{"", "\r\n"}, {"", "\n"}, {"x y", "\r\n"}}},
+        {"a CR inside a line, two before the LF", {{"a\rb", "\r\n"}, {"cd\r", "\r\n"}}},
+        {"longer than one read", {{long_line, "\r\n"}}},
+        {"empty file", {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string stored, plain;
+        for (auto& [text, end] : c.lines) {
+            stored += scrambled(text) + end;
+            plain += text + end;
+        }
+        std::string file = stored;
+        ASSERT_TRUE(open_lines(file));
+        EXPECT_EQ(file, plain);
+        ASSERT_TRUE(close_lines(file));
+        EXPECT_EQ(file, stored);
+    }
+    // A NUL cannot be carried: the file stays as it was.
+    std::string with_nul = scrambled("ab") + "\r\n" + std::string("c\0d", 3) + "\r\n";
+    std::string file = with_nul;
+    EXPECT_FALSE(open_lines(file));
+    EXPECT_EQ(file, with_nul);
+    EXPECT_FALSE(close_lines(file));
+    EXPECT_EQ(file, with_nul);
 }
 
 TEST(read_line, takes_dos_text_lines_up_to_249_characters) {

@@ -7,9 +7,9 @@
 //   node --test browser.test.mjs     (MARVOLAN_WEB_DIR: the built page, MARVOLAN_SHOTS: where to save screenshots)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 import {
@@ -20,6 +20,8 @@ import {
 
 const viewport = { width: 1400, height: 1100 };
 const watch = console_errors();
+// The program's directory as the build made it.
+const game_dir = resolve(process.env.MARVOLAN_GAME_DIR || join(site_dir, '../game'));
 
 async function skip_to_menu(page) {
   await page.keyboard.press('Enter');
@@ -106,6 +108,13 @@ test('Marvolan in Chromium', async (t) => {
       page = await open_page(context, site.url);
       const bytes = await page.evaluate(() => Array.from(Module.FS.readFile('/marvolan/scores')));
       assert.deepEqual(bytes, Array.from(damaged, (c) => c.charCodeAt(0)));
+    });
+
+    await t.test('the question file in the program\'s directory is the game\'s, byte for byte', async () => {
+      // The page carries it with its lines descrambled; the program scrambles it back.
+      const qse = await page.evaluate(() => Array.from(Module.FS.readFile('/marvolan/qse')));
+      assert.deepEqual(Buffer.from(qse), readFileSync(join(game_dir, 'qse')));
+      assert.equal(await page.evaluate(() => Module.FS.analyzePath('/marvolan/qse.txt').exists), false);
     });
 
     // Ten equal low scores: any game earns the top place.

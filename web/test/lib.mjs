@@ -108,20 +108,42 @@ export async function seeded_page(context, url, items, page = null) {
 // What Chromium's accessibility tree gives a screen reader in the page's
 // polite live region: its text.
 export async function live_text(page) {
+  const parts = await live_parts(page);
+  return parts && parts.map((p) => p.text).join('');
+}
+
+// The live region's texts as the accessibility tree has them, each with the
+// language it is read in (the lang of the element it is in, which the tree's
+// nodes do not carry), and the text of the page's timer, or null.
+export async function live_parts(page) {
+  return (await told_tree(page)).live;
+}
+export async function timer_text(page) {
+  return (await told_tree(page)).timer;
+}
+async function told_tree(page) {
   const cdp = await page.context().newCDPSession(page);
   try {
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const live = (n) => (n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite');
     const by_id = new Map(nodes.map((n) => [n.nodeId, n]));
-    const region = nodes.find((n) => live(n) && !(by_id.get(n.parentId) && live(by_id.get(n.parentId))));
-    if (!region) return null;
-    const text = [];
-    const walk = (n) => {
-      if (n.role && n.role.value === 'StaticText') text.push(n.name.value);
-      for (const c of n.childIds || []) if (by_id.has(c)) walk(by_id.get(c));
+    const texts = (n, out = []) => {
+      if (n.role && n.role.value === 'StaticText') out.push(n);
+      for (const c of n.childIds || []) if (by_id.has(c)) texts(by_id.get(c), out);
+      return out;
     };
-    walk(region);
-    return text.join('');
+    const live = (n) => (n.properties || []).some((p) => p.name === 'live' && p.value.value === 'polite');
+    const region = nodes.find((n) => live(n) && !(by_id.get(n.parentId) && live(by_id.get(n.parentId))));
+    const timer = nodes.find((n) => !n.ignored && n.role && n.role.value === 'timer');
+    const lang = async (n) => {
+      const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: n.backendDOMNodeId });
+      const { result } = await cdp.send('Runtime.callFunctionOn', {
+        objectId: object.objectId, returnByValue: true,
+        functionDeclaration: 'function () { const e = this.parentElement.closest("[lang]"); return e ? e.lang : null; }' });
+      return result.value;
+    };
+    const parts = region ? [] : null;
+    for (const n of region ? texts(region) : []) parts.push({ text: n.name.value, lang: await lang(n) });
+    return { live: parts, timer: timer ? texts(timer).map((n) => n.name.value).join('') : null };
   } finally {
     await cdp.detach();
   }

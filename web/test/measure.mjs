@@ -12,6 +12,9 @@
 // on a canvas of the same size 18.2 times a second. CPU is Chromium's own:
 // the CPU time of all of a browser's processes (SystemInfo.getProcessInfo
 // names them; /proc counts their threads' time).
+// With MARVOLAN_WEB_BEFORE, another build of the page (the one before a
+// change), its game files and its first visits are measured beside this
+// one's, the visits taken in turns.
 //   node measure.mjs [loads] [seconds]     (MARVOLAN_WEB_DIR: the built page)
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -49,6 +52,17 @@ for (const f of ['packs.js', 'pack.js', 'pack.wasm'].filter((f) => existsSync(jo
 console.log(`for a pack: ${pack.raw} bytes, ${pack.gzip} gzip (${(pack.gzip / 1024).toFixed(1)} KiB), ` +
             `${pack.brotli} brotli (${(pack.brotli / 1024).toFixed(1)} KiB)`);
 
+const before_dir = process.env.MARVOLAN_WEB_BEFORE;
+const game_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js'];
+const game_gzip = (dir) => game_files.map((f) => gzipSync(readFileSync(join(dir, f)), { level: 9 }).length);
+if (before_dir) {
+  for (const [what, dir] of [['before', before_dir], ['now', site_dir]]) {
+    const each = game_gzip(dir);
+    console.log(`the game's four files ${what}, gzip -9: ${each.join(' / ')}; ` +
+                `${each.reduce((a, b) => a + b)} in all (${game_files.join(' / ')})`);
+  }
+}
+
 const site = await serve(site_dir);
 const viewport = { width: 1400, height: 1100 };
 const launch = async () => {
@@ -70,21 +84,28 @@ console.log(`first frame after navigation: median ${firsts[firsts.length >> 1].t
             `range ${firsts[0].toFixed(0)}..${firsts[firsts.length - 1].toFixed(0)} ms over ${loads} loads`);
 await page.close();
 // A first visit each time: a new context, nothing cached, no worker; what it fetched.
-const colds = [];
+const visited = [{ what: 'now', url: site.url, colds: [] }];
+const before_site = before_dir && await serve(before_dir);
+if (before_site) visited.unshift({ what: 'before', url: before_site.url, colds: [] });
 let fetched = 0;
 for (let i = 0; i < loads; ++i) {
-  const fresh = await game.browser.newContext({ viewport });
-  const p = await fresh.newPage();
-  await p.goto(site.url);
-  await p.waitForFunction(() => window.marvolan && window.marvolan.first_frame_ms !== null);
-  colds.push(await p.evaluate(() => window.marvolan.first_frame_ms));
-  fetched = await p.evaluate(() => performance.getEntriesByType('resource').length + 1);
-  await fresh.close();
+  for (const v of visited) {
+    const fresh = await game.browser.newContext({ viewport });
+    const p = await fresh.newPage();
+    await p.goto(v.url);
+    await p.waitForFunction(() => window.marvolan && window.marvolan.first_frame_ms !== null);
+    v.colds.push(await p.evaluate(() => window.marvolan.first_frame_ms));
+    fetched = await p.evaluate(() => performance.getEntriesByType('resource').length + 1);
+    await fresh.close();
+  }
 }
-colds.sort((a, b) => a - b);
-console.log(`first frame of a first visit: median ${colds[colds.length >> 1].toFixed(0)} ms, ` +
-            `range ${colds[0].toFixed(0)}..${colds[colds.length - 1].toFixed(0)} ms over ${loads} visits ` +
-            `(${fetched} files fetched by the page), load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
+for (const { what, colds } of visited) {
+  colds.sort((a, b) => a - b);
+  console.log(`first frame of a first visit${before_site ? ' (' + what + ')' : ''}: median ${colds[colds.length >> 1].toFixed(0)} ms, ` +
+              `range ${colds[0].toFixed(0)}..${colds[colds.length - 1].toFixed(0)} ms over ${loads} visits ` +
+              `(${fetched} files fetched by the page), load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
+}
+if (before_site) before_site.close();
 
 // CPU seconds so far of all of a browser's processes, by the scheduler's own
 // count of each of their threads (finer than the 10 ms of cpuTime); and of

@@ -17,7 +17,7 @@ import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 import {
   site_dir, chromium_path, takes_pickers, chromium_args, score_key, check_site, console_errors, until, none_lit,
-  stage_screen, time_bar, marks, hand_at, live_text,
+  stage_screen, time_bar, marks, hand_at, live_text, live_parts, timer_text, go_prompt,
 } from './lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -207,6 +207,83 @@ test('question packs in Chromium', async (t) => {
         await page.locator('#pack-status').textContent()));
       assert.equal(await page.evaluate(() => window.marvolan && window.marvolan.first_frame_ms), undefined,
                    'no game started');
+      await context.close();
+    });
+
+    await t.test('a screen reader: a German pack asked in German, the answer judged, the score, lives, the time', async () => {
+      const context = await browser.newContext(desktop);
+      const page = watch.watch(await context.newPage());
+      await page.goto(`${site.url}?pack=${encodeURIComponent(files.url + 'fragen.gift')}`);
+      await game_started(page);
+      // The game stands still (its page hidden) from the moment a judgement is told until the test has read it.
+      await page.evaluate(() => {
+        const told = document.getElementById('told');
+        const hide = (h) => {
+          Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+          document.dispatchEvent(new Event('visibilitychange'));
+        };
+        window.test_thaw = () => { window.test_frozen = false; hide(false); };
+        new MutationObserver(() => {
+          if (!window.test_frozen && /^(You chose|Time is up|Passed)/.test(told.textContent)) {
+            window.test_frozen = true;
+            hide(true);
+          }
+        }).observe(told, { childList: true, subtree: true, characterData: true });
+      });
+      const frozen = () => page.evaluate(() => window.test_frozen === true);
+      const fragen = readFileSync(join(fixtures, 'fragen.gift'), 'utf8').split('\n').filter((l) => l.startsWith('::'))
+        .map((l) => l.match(/:: (.*) \{=(.*)\}$/)).map(([, q, a]) => ({ q, answers: a.split(' ~'), right: a.split(' ~')[0] }));
+      const told_count = () => page.evaluate(() => window.marvolan.told.length);
+      const run = (texts, lang) => texts.map((t) => `${lang}:${t}`).join('|');
+
+      await page.keyboard.press('Enter');  // past the logo
+      await until(page, 'the front menu', () => hand_at(page, 1));
+      await page.keyboard.press('Enter');
+      await until(page, 'the stage screen', stage_screen(page));
+      await until(page, 'the lives told', () => page.evaluate(() => window.marvolan.told.some((t) => /3 lives left$/.test(t))));
+      // Right, wrong, and wrong again: a life lost.
+      const plan = ['right', 'wrong', 'wrong'];
+      for (const [turn, how] of plan.entries()) {
+        await page.keyboard.press('Enter');  // at the go button
+        await until(page, 'the question told', async () => /seconds to answer/.test(await live_text(page) || ''), 60000);
+        // The question and its answers, in German; the game's own words in English.
+        const parts = (await live_parts(page)).filter((p) => p.text !== '. ');
+        const asked = fragen.find((f) => f.q === parts[0].text);
+        assert.ok(asked, `the live region says ${JSON.stringify(parts)}`);
+        const shown = parts.slice(1, 5).map((p) => p.text);
+        assert.deepEqual([...shown].sort(), [...asked.answers].sort());
+        assert.equal(run(parts.slice(0, 5).map((p) => p.lang), 'lang'), run(Array(5).fill('de'), 'lang'));
+        assert.deepEqual(parts[5], { text: '16 seconds to answer', lang: 'en' });
+        assert.deepEqual(parts[6], { text: shown[0], lang: 'de' }, 'the answer the hand is beside');
+        // The time left, on demand: counting down, never told in the live region.
+        const before = await told_count();
+        await until(page, 'the timer counting', async () => /^1[0-5] seconds left$/.test(await timer_text(page) || ''));
+        assert.equal(await told_count(), before, 'the countdown floods nothing');
+        // The hand to the answer, then Return.
+        const place = shown.indexOf(how === 'right' ? asked.right : asked.answers.find((a, i) => i && shown.includes(a))) + 1;
+        for (let i = 0; i < 5 && (await page.evaluate(() => window.marvolan.view.entry)) !== place; ++i) {
+          const entry = await page.evaluate(() => window.marvolan.view.entry);
+          await page.keyboard.press('ArrowUp');
+          await until(page, 'the hand moved', async () => (await page.evaluate(() => window.marvolan.view.entry)) !== entry);
+        }
+        await page.keyboard.press('Enter');
+        await until(page, 'the judgement told', frozen);
+        const judged = await live_parts(page);
+        const said = judged.map((p) => p.text).join('');
+        const chosen = shown[place - 1];
+        if (how === 'right') {
+          assert.equal(said, `You chose ${chosen}: right. Score 10`);
+        } else {
+          assert.equal(said, `You chose ${chosen}: wrong, the right answer is ${asked.right}` +
+                             (turn === 2 ? '. 2 lives left' : ''));
+        }
+        // The pack's words in German, the game's in English.
+        for (const p of judged)
+          assert.equal(p.lang, p.text === chosen || p.text === asked.right ? 'de' : 'en', `${p.text} in ${p.lang}`);
+        assert.equal(await timer_text(page), null, 'no timer once answered');
+        await page.evaluate(() => window.test_thaw());
+        await until(page, 'the go prompt', go_prompt(page));
+      }
       await context.close();
     });
 

@@ -103,7 +103,7 @@ test('a new release is picked up at the next load and never mixed with the old o
 const game_files = ['index.js', 'index.wasm', 'index.data', 'index.data.js'];
 const budget_gzip = 100 * 1024;
 
-test('a first visit fetches each file once, the worker\'s own included; a second none of the game', async (t) => {
+test('a first visit fetches each file once, the worker\'s own included, the game within 100 KiB gzip; a second none of the game', async (t) => {
   check_site();
   const work = mkdtempSync(join(tmpdir(), 'marvolan-visit-'));
   const dir = join(work, 'site');
@@ -132,9 +132,7 @@ test('a first visit fetches each file once, the worker\'s own included; a second
     assert.deepEqual(again.filter((p) => game_files.includes(p.slice(1))), [], 'a second visit fetches none of the game');
     assert.ok(again.includes('/'), 'the page itself comes from the network when it can');
 
-    await t.test(`the game within ${budget_gzip} bytes gzip`, { todo: `${game_gzip} bytes` }, () => {
-      assert.ok(game_gzip <= budget_gzip);
-    });
+    assert.ok(game_gzip <= budget_gzip, `the game is ${game_gzip} bytes gzip, more than ${budget_gzip}`);
     await context.close();
   } finally {
     await browser.close();
