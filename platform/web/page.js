@@ -193,6 +193,8 @@ Module.marvolan = (function () {
     document.body.classList.toggle('initials', stats.view.screen === initials_screen);
     // Busy writing, the screen's words wait; busy judging, they are written whole.
     var busy = stats.view.screen === busy_screen;
+    // The timer only while the hand waits at the answers (the game may be left there).
+    if (timer && stats.view.screen !== answers_screen) timer.hidden = true;
     if (!busy || judged) tell(packed !== was && !busy ? beside_hand(stats.view) : null, true);
     else if (news.length) tell(null, false);
   }
@@ -208,7 +210,7 @@ Module.marvolan = (function () {
   // are English). While the game writes, the words wait until it is done.
   var told = document.getElementById('told'), timer = document.getElementById('time-left');
   var words = [], next_words = null, words_told = [];
-  var menu_screen = 2, answers_screen = 4;
+  var menu_screen = 2, go_screen = 3, answers_screen = 4, pass_entry = 5;
   var pack_lang = typeof Module.marvolan_lang === 'string' ? Module.marvolan_lang : 'en';
   function text(json) {
     next_words = JSON.parse(json);
@@ -262,8 +264,8 @@ Module.marvolan = (function () {
       else if (b === wrong) judgement = (chosen ? [said('You chose '), chosen, said(': wrong, ')] : [said('Wrong, ')]).concat(is_right);
       else if (b === timed_out) judgement = [said('Time is up' + (right ? ': ' : ''))].concat(is_right);
       asked = null;
-      judged = true;
-      scoring = b !== passed;
+      judged = judgement !== null;  // none when the game was left
+      scoring = judged && b !== passed;
     } else if (kind === 4) {
       // At a stage's start, and when a turn has lost one.
       if (!scoring || b !== lives_told) news.push([said(b === 1 ? '1 life left' : b + ' lives left')]);
@@ -273,8 +275,10 @@ Module.marvolan = (function () {
   }
   // The entry of the column the hand points into: the words of one left edge
   // (or right edge, or middle), as many as the column has entries or the
-  // most, top to bottom.
+  // most, top to bottom. The go and pass buttons are pictures: their names.
   function beside_hand(v) {
+    if (v.screen === go_screen) return said('Go');
+    if (v.screen === answers_screen && v.entry === pass_entry) return said('Pass');
     if ((v.screen !== menu_screen && v.screen !== answers_screen) || !v.entry) return null;
     var best = null;
     [function (w) { return w[0]; }, function (w) { return w[2]; }, function (w) { return Math.round((w[0] + w[2]) / 2); }]
@@ -295,7 +299,7 @@ Module.marvolan = (function () {
   var last_told = '';
   function tell(hand, words_too) {
     if (scoring) return;
-    if (words_too) take_asked();
+    if (words_too && words !== words_told) take_asked();
     var items = (judgement ? [judgement] : []).concat(words_too ? new_words() : [], news, hand ? [[hand]] : []);
     if (judgement) judged = false;
     judgement = null;

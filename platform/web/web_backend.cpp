@@ -250,6 +250,9 @@ void backend::turn(const game_events::turn_report& r) {
 
 void backend::standing(int score, int lives) { page_game(4, score, lives, 0); }
 
+// Left while the answers waited, the game ends with no turn judged.
+void backend::game_over(int) { answer_end = -1; }
+
 void backend::speaker(int hz) {
     if (hz == frequency) return;
     frequency = hz;

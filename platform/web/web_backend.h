@@ -44,6 +44,7 @@ public:
     void answering(long start, long limit) override;
     void turn(const game_events::turn_report& r) override;
     void standing(int score, int lives) override;
+    void game_over(int score) override;
 
 private:
     std::int64_t now_us() const;
