@@ -24,6 +24,12 @@
 //   palette (display::colours_rgb). A window back end shows it when it waits
 //   or idles and display::generation has changed since it last showed one,
 //   and only then; the game never asks for a present.
+// Waiting for input alone. waits_for_input() says that, until the next input
+//   pump() hands over, nothing the program shows or sounds changes by the
+//   clock. A back end may then sleep through ticks until input comes, as long
+//   as the program still reads every tick it would have read, each at its
+//   moment (its clock catches up after the sleep, tick by tick), and takes
+//   each input in the tick it arrived in.
 // Speaker. speaker(hz) sounds a square wave of hz from the current tick on,
 //   0 is silence; a repeated frequency is no change.
 // Program's directory. program_path(argv0) is the full path of the program;
@@ -58,6 +64,8 @@ struct backend {
     // The game polled twice in one tick and found nothing: sleep until the next
     // tick boundary or the next input event, whichever is first.
     virtual void idle() = 0;
+    // Until the next input, the program only waits for it (see above).
+    virtual void waits_for_input() {}
 
     virtual void speaker(int hz) = 0;  // 0 is silence
     virtual std::int64_t time_of_day() = 0;  // seconds

@@ -126,6 +126,7 @@ public:
     void wait_until(std::int64_t tick) override;
     void pump() override;
     void idle() override;
+    void waits_for_input() override { inner.waits_for_input(); }
     void speaker(int hz) override { inner.speaker(hz); }
     std::int64_t time_of_day() override;
     bool mouse_attached() override;

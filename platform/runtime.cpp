@@ -44,4 +44,5 @@ void abort() {
 
 namespace rt {
 void wait_for_tick(long tick) { platform::current().wait_until(tick); }
+void waiting_for_input() { platform::current().waits_for_input(); }
 }  // namespace rt

@@ -28,4 +28,7 @@ unsigned long farcoreleft();
 namespace rt {
 // Returns once the clock-tick count has reached `tick`, sleeping meanwhile.
 void wait_for_tick(long tick);
+// Until the next key or mouse input, nothing the program shows or sounds
+// changes by the clock alone: it only waits for input.
+void waiting_for_input();
 }  // namespace rt

@@ -15,6 +15,7 @@
 #include "gfx/title.h"
 #include "input/commands.h"
 #include "platform/graphics.h"
+#include "platform/runtime.h"
 #include "quiz/quiz.h"
 #include "scores/help.h"
 #include "scores/high_scores.h"
@@ -91,6 +92,7 @@ void run_front_menu() {
 
         com = None;
         do {
+            rt::waiting_for_input();
             com = get_command();
             if (com == Up) front++;
             else if (com == Down) front--;

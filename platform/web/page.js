@@ -34,12 +34,14 @@ Module.marvolan = (function () {
     return t - hidden_total - (hidden_since === null ? 0 : t - hidden_since);
   }
 
-  // Input, waiting for the program's next pump(). [kind, a, b] as page_event() reads it.
+  // Input, waiting for the program's next pump(): [kind, a, b, ...] as
+  // page_event() reads it, `at` the game's clock when it came.
   var events = [];
   var most_events = 256;
   var wake = null;
   function queue(e) {
     if (ended) return;
+    e.at = now();
     if (events.length < most_events) events.push(e);
     if (wake) wake();
   }
@@ -81,7 +83,7 @@ Module.marvolan = (function () {
       if (hidden_since !== null) hidden_total += performance.now() - hidden_since;
       hidden_since = null;
       retune();
-      poll_gamepads();
+      pads_shown();
     }
     if (sleeper) sleeper.arm();
   });
@@ -191,6 +193,8 @@ Module.marvolan = (function () {
     document.body.classList.toggle('initials', stats.view.screen === initials_screen);
     // Busy writing, the screen's words wait; busy judging, they are written whole.
     var busy = stats.view.screen === busy_screen;
+    // The timer only while the hand waits at the answers (the game may be left there).
+    if (timer && stats.view.screen !== answers_screen) timer.hidden = true;
     if (!busy || judged) tell(packed !== was && !busy ? beside_hand(stats.view) : null, true);
     else if (news.length) tell(null, false);
   }
@@ -206,7 +210,7 @@ Module.marvolan = (function () {
   // are English). While the game writes, the words wait until it is done.
   var told = document.getElementById('told'), timer = document.getElementById('time-left');
   var words = [], next_words = null, words_told = [];
-  var menu_screen = 2, answers_screen = 4;
+  var menu_screen = 2, go_screen = 3, answers_screen = 4, pass_entry = 5;
   var pack_lang = typeof Module.marvolan_lang === 'string' ? Module.marvolan_lang : 'en';
   function text(json) {
     next_words = JSON.parse(json);
@@ -260,8 +264,8 @@ Module.marvolan = (function () {
       else if (b === wrong) judgement = (chosen ? [said('You chose '), chosen, said(': wrong, ')] : [said('Wrong, ')]).concat(is_right);
       else if (b === timed_out) judgement = [said('Time is up' + (right ? ': ' : ''))].concat(is_right);
       asked = null;
-      judged = true;
-      scoring = b !== passed;
+      judged = judgement !== null;  // none when the game was left
+      scoring = judged && b !== passed;
     } else if (kind === 4) {
       // At a stage's start, and when a turn has lost one.
       if (!scoring || b !== lives_told) news.push([said(b === 1 ? '1 life left' : b + ' lives left')]);
@@ -271,8 +275,10 @@ Module.marvolan = (function () {
   }
   // The entry of the column the hand points into: the words of one left edge
   // (or right edge, or middle), as many as the column has entries or the
-  // most, top to bottom.
+  // most, top to bottom. The go and pass buttons are pictures: their names.
   function beside_hand(v) {
+    if (v.screen === go_screen) return said('Go');
+    if (v.screen === answers_screen && v.entry === pass_entry) return said('Pass');
     if ((v.screen !== menu_screen && v.screen !== answers_screen) || !v.entry) return null;
     var best = null;
     [function (w) { return w[0]; }, function (w) { return w[2]; }, function (w) { return Math.round((w[0] + w[2]) / 2); }]
@@ -293,7 +299,7 @@ Module.marvolan = (function () {
   var last_told = '';
   function tell(hand, words_too) {
     if (scoring) return;
-    if (words_too) take_asked();
+    if (words_too && words !== words_told) take_asked();
     var items = (judgement ? [judgement] : []).concat(words_too ? new_words() : [], news, hand ? [[hand]] : []);
     if (judgement) judged = false;
     judgement = null;
@@ -383,13 +389,19 @@ Module.marvolan = (function () {
   // Gamepads in the standard mapping: the pad and the left stick are the
   // arrows, A and Start Return, B Escape. Read 20 times a second while one is
   // connected and the page is shown; a held direction repeats. The browser
-  // polls its devices all the time a page listens for pads, so the page
-  // listens only for players with one: always once a pad has been connected
-  // in this browser, otherwise for the first while after the page opens.
+  // polls its devices all the while a page listens for pads (as costly as the
+  // menu itself), so the page listens all the time only once a pad has been
+  // found in this browser; until then it looks for one every 2 s, listening
+  // a fifth of a second each time, and when it is shown again or gets the
+  // focus. A pad the browser knows already answers at the next look; a new
+  // one has the browser's own rule: a button held while it polls.
   var pad_buttons = { 0: 'Enter', 9: 'Enter', 1: 'Escape', 12: 'ArrowUp', 13: 'ArrowDown', 14: 'ArrowLeft', 15: 'ArrowRight' };
   var pad_held = {}, pad_timer = 0, pad_ms = 50, first_repeat_ms = 400, repeat_ms = 200;
-  var pads_key = 'marvolan/gamepad', pads_connected = 0, pads_first_while_ms = 30000;
+  var pads_key = 'marvolan/gamepad', pads_connected = 0, pads_always = false;
+  var look_every_ms = 2000, look_for_ms = 200, look_timer = 0, looking = false;
   stats.pads_listening = false;
+  stats.pads_listened_ms = 0;  // and since when, while it listens
+  stats.pads_listening_since = 0;
   function pad_state(pad) {
     var held = {};
     for (var b in pad_buttons)
@@ -401,14 +413,17 @@ Module.marvolan = (function () {
     if (ax > 0.5) held.ArrowRight = true;
     return held;
   }
+  function connected_pads() {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [], found = [];
+    for (var i = 0; i < pads.length; ++i) if (pads[i] && pads[i].connected) found.push(pads[i]);
+    return found;
+  }
   function poll_gamepads() {
     clearTimeout(pad_timer);
     pad_timer = 0;
-    if (document.hidden || ended || !pads_connected || !navigator.getGamepads) return;
-    var pads = navigator.getGamepads(), any = false, t = performance.now(), held = {};
+    if (document.hidden || ended || !pads_connected) return;
+    var pads = connected_pads(), t = performance.now(), held = {};
     for (var i = 0; i < pads.length; ++i) {
-      if (!pads[i] || !pads[i].connected) continue;
-      any = true;
       var s = pad_state(pads[i]);
       for (var k in s) held[k] = true;
     }
@@ -421,31 +436,62 @@ Module.marvolan = (function () {
       press(name);
     }
     for (var old in pad_held) if (!held[old]) delete pad_held[old];
-    if (any) pad_timer = setTimeout(poll_gamepads, pad_ms);
+    if (pads.length) pad_timer = setTimeout(poll_gamepads, pad_ms);
     else pads_connected = 0;
   }
   function pad_connected() {
-    ++pads_connected;
-    try { window.localStorage.setItem(pads_key, '1'); } catch (e) {}
+    pads_connected = Math.max(pads_connected, 1);
+    if (!pads_always) {
+      pads_always = true;
+      try { window.localStorage.setItem(pads_key, '1'); } catch (e) {}
+      stop_looking();
+      pads_listen(true);
+    }
     poll_gamepads();
   }
   function pad_disconnected() {
-    pads_connected = Math.max(0, pads_connected - 1);
+    pads_connected = connected_pads().length;
     if (!pads_connected) pad_held = {};
   }
   function pads_listen(on) {
     if (on === stats.pads_listening || (on && ended)) return;
     stats.pads_listening = on;
+    var t = performance.now();
+    if (on) stats.pads_listening_since = t;
+    else stats.pads_listened_ms += t - stats.pads_listening_since;
     (on ? window.addEventListener : window.removeEventListener)('gamepadconnected', pad_connected);
     (on ? window.addEventListener : window.removeEventListener)('gamepaddisconnected', pad_disconnected);
   }
   function pads_known() {
     try { return window.localStorage.getItem(pads_key) === '1'; } catch (e) { return false; }
   }
-  pads_listen(true);
-  if (!pads_known()) setTimeout(function () {
-    if (!pads_connected && !pads_known()) pads_listen(false);
-  }, pads_first_while_ms);
+  // A look: the browser polls while the page listens; at its end the page
+  // reads what the browser found and stops listening, which stops the polling.
+  function stop_looking() {
+    clearTimeout(look_timer);
+    look_timer = 0;
+    looking = false;
+  }
+  function look_for_pads() {
+    stop_looking();
+    if (pads_always || ended) return;
+    if (document.hidden) return;  // looked for again when shown
+    looking = true;
+    pads_listen(true);
+    look_timer = setTimeout(function () {
+      looking = false;
+      if (connected_pads().length) return pad_connected();
+      pads_listen(false);
+      if (!document.hidden) look_timer = setTimeout(look_for_pads, look_every_ms - look_for_ms);
+    }, look_for_ms);
+  }
+  function pads_shown() {
+    if (pads_always) return poll_gamepads();
+    if (!looking) look_for_pads();
+  }
+  window.addEventListener('focus', pads_shown);
+  if (pads_known()) pad_connected();
+  else look_for_pads();
 
   // The frame: converted by the program, which names the box that changed;
   // that box is put on the canvas at most once an animation frame, scaled up
@@ -625,7 +671,10 @@ Module.marvolan = (function () {
   }
   // Another tab of the page stored a table: the program takes it at its next pump().
   window.addEventListener('storage', function (e) {
-    if (e.key === storage_key || e.key === null) storage_changed = true;
+    if (e.key === storage_key || e.key === null) {
+      storage_changed = true;
+      if (wake) wake();  // a program asleep until input takes it now
+    }
   });
   function take_storage_change() {
     var changed = storage_changed;
@@ -675,6 +724,7 @@ Module.marvolan = (function () {
     wake = null;
     silence_now();
     clearTimeout(pad_timer);
+    stop_looking();
     pads_listen(false);
     pads_connected = 0;
     document.body.classList.add('ended');

@@ -43,17 +43,25 @@ EM_JS(void, page_game, (int kind, int a, int b, int c), { Module.marvolan.game(k
 EM_JS(int, page_storage_changed, (), { return Module.marvolan.take_storage_change() ? 1 : 0; });
 EM_JS(int, page_mouse, (), { return new URLSearchParams(location.search).get('mouse') === '0' ? 0 : 1; });
 
-// The next input event: 0 none, 1 key (a ascii, b scan code), 2 button press
-// (a: 0 left, 1 right, 2 middle), 3 motion (a, b in mickeys), 4 tap (a, b in
-// game pixels; c the frame shown, d the view packed on it).
-EM_JS(int, page_event, (int* a, int* b, int* c, int* d), {
-    var e = Module.marvolan.events.shift();
-    if (!e) return 0;
+// The next input event that arrived by the page's moment `by_ms` (any, when
+// negative): 0 none, 1 key (a ascii, b scan code), 2 button press (a: 0 left,
+// 1 right, 2 middle), 3 motion (a, b in mickeys), 4 tap (a, b in game pixels;
+// c the frame shown, d the view packed on it).
+EM_JS(int, page_event, (double by_ms, int* a, int* b, int* c, int* d), {
+    var events = Module.marvolan.events;
+    if (!events.length || (by_ms >= 0 && events[0].at > by_ms)) return 0;
+    var e = events.shift();
     HEAP32[a >> 2] = e[1];
     HEAP32[b >> 2] = e[2];
     HEAP32[c >> 2] = e[3] | 0;
     HEAP32[d >> 2] = e[4] | 0;
     return e[0];
+});
+
+// When the first input event waiting arrived, by the page's clock; -1 for none.
+EM_JS(double, page_first_event, (), {
+    var events = Module.marvolan.events;
+    return events.length ? events[0].at : -1;
 });
 
 // Yields to the browser for `ms` milliseconds, or until an input event arrives
@@ -106,7 +114,7 @@ bool backend::open_window() {
 
 void backend::close_window() { present(); }
 
-std::int64_t backend::ticks() { return tick_clock::tick_at(now_us() - start_us); }
+std::int64_t backend::ticks() { return tick_clock::tick_at((behind ? moment_us : now_us()) - start_us); }
 
 void backend::wait_until(std::int64_t tick) {
     while (ticks() < tick) sleep_until(tick, false);
@@ -114,12 +122,32 @@ void backend::wait_until(std::int64_t tick) {
 
 void backend::idle() { sleep_until(ticks() + 1, true); }
 
+void backend::waits_for_input() { only_input = true; }
+
 void backend::sleep_until(std::int64_t tick, bool wake_on_input) {
     std::int64_t now = ticks();
     // A frame shown this tick already: the next one waits for the tick's end.
     if (display::generation != shown_generation && now == shown_tick) tick = std::min(tick, now + 1);
     else present();
-    double ms = static_cast<double>(tick_start_us(tick) - now_us()) / 1000.0;
+    std::int64_t until = tick_start_us(tick);
+    for (;;) {
+        if (behind) {
+            // Catching up: the wait ends at its moment, as it would have, if that has passed.
+            double first = page_first_event();
+            if (wake_on_input && first >= 0) until = std::min(until, std::llround(first * 1000.0));
+            if (until <= now_us()) {
+                moment_us = std::max(moment_us, until);
+                return;
+            }
+            behind = false;
+        }
+        // Nothing to show until input: sleep until it comes, the clock held at this moment.
+        if (!only_input || display::generation != shown_generation || page_first_event() >= 0) break;
+        moment_us = now_us();
+        page_sleep(longest_input_wait_ms, 1);
+        behind = true;
+    }
+    double ms = static_cast<double>(until - now_us()) / 1000.0;
     page_sleep(ms > 0 ? ms : 0, wake_on_input ? 1 : 0);
 }
 
@@ -130,7 +158,10 @@ void backend::pump() {
         scores.restore();
     }
     int a = 0, b = 0, c = 0, d = 0;
-    for (int kind; (kind = page_event(&a, &b, &c, &d)) != 0;) {
+    // While the clock catches up, input waits for the moment it arrived at.
+    double by_ms = behind ? static_cast<double>(moment_us) / 1000.0 : -1;
+    for (int kind; (kind = page_event(by_ms, &a, &b, &c, &d)) != 0;) {
+        only_input = false;
         if (kind == 1) keyboard::push(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
         else if (kind == 2) mouse::press(a);
         else if (kind == 3) mouse::move(a, b);
@@ -218,6 +249,9 @@ void backend::turn(const game_events::turn_report& r) {
 }
 
 void backend::standing(int score, int lives) { page_game(4, score, lives, 0); }
+
+// Left while the answers waited, the game ends with no turn judged.
+void backend::game_over(int) { answer_end = -1; }
 
 void backend::speaker(int hz) {
     if (hz == frequency) return;

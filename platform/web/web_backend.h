@@ -33,6 +33,7 @@ public:
     void wait_until(std::int64_t tick) override;
     void pump() override;
     void idle() override;
+    void waits_for_input() override;
     void speaker(int hz) override;
     std::int64_t time_of_day() override;
     bool mouse_attached() override { return mouse; }
@@ -43,11 +44,15 @@ public:
     void answering(long start, long limit) override;
     void turn(const game_events::turn_report& r) override;
     void standing(int score, int lives) override;
+    void game_over(int score) override;
 
 private:
     std::int64_t now_us() const;
     std::int64_t tick_start_us(std::int64_t tick) const;
-    // Shows the frame if it changed (once a tick at most), then sleeps.
+    // Shows the frame if it changed (once a tick at most), then sleeps. While
+    // the program waits for input alone and the frame is shown, it sleeps until
+    // input (or longest_input_wait_ms), and then its clock catches up: each
+    // wait returns at once while its moment has passed, input held to its own.
     void sleep_until(std::int64_t tick, bool wake_on_input);
     // Hands the part of a changed frame that changed to the page, storing a
     // changed score file first, so the page never shows a table that is not
@@ -61,6 +66,10 @@ private:
     void tap(int x, int y, int made_on, int seen);
 
     std::int64_t start_us;
+    static constexpr double longest_input_wait_ms = 2000;
+    bool only_input = false;      // waits_for_input() said, and no input taken since
+    bool behind = false;          // the program's clock is catching up with the page's
+    std::int64_t moment_us = 0;   // and is at this moment of the page's clock
     std::uint64_t shown_generation = ~std::uint64_t{0};
     std::int64_t shown_tick = -1;
     int presents = 0;      // frames handed to the page

@@ -6,11 +6,14 @@
 // browser build (web/CMakeLists.txt) and run by web/test/conformance.test.mjs.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "conformance/backend_conformance.h"
 #include "platform/key_names.h"
+#include "platform/keyboard.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -24,6 +27,15 @@ EM_JS(void, page_pointerdown, (int button), {
     document.getElementById('canvas').dispatchEvent(
         new PointerEvent('pointerdown', {pointerType: 'mouse', button: button, bubbles: true, cancelable: true}));
 });
+
+EM_JS(void, page_keydown_in, (const char* key, double ms), {
+    var k = UTF8ToString(key);
+    setTimeout(function () {
+        window.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true, cancelable: true}));
+    }, ms);
+});
+
+EM_JS(int, page_sleeps, (), { return window.marvolan.sleeps; });
 
 // The score table is none of this suite's business.
 const web::score_merge no_merge{
@@ -54,6 +66,60 @@ struct web_harness {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(web, backend_conformance, web_harness);
+
+namespace {
+
+// A loop polling for a key once a tick, by wait_until or by idle, the key
+// coming in its 41st tick: the ticks it read, the one it took the key in
+// (counted from the first), and the page's sleeps meanwhile.
+struct polled {
+    std::vector<std::int64_t> ticks;
+    std::int64_t key_at = -1;
+    int sleeps = 0;
+};
+polled poll_for_key(web::backend& b, bool only_input, bool by_idle) {
+    keyboard::clear();
+    b.wait_until(b.ticks() + 1);
+    std::int64_t t0 = b.ticks();
+    page_keydown_in("x", 40 * 55 + 20);
+    int s0 = page_sleeps();
+    polled p;
+    for (int i = 0; i < 200 && p.key_at < 0; ++i) {
+        if (only_input) b.waits_for_input();
+        b.pump();
+        std::int64_t t = b.ticks() - t0;
+        if (keyboard::waiting() > 0) {
+            p.key_at = t;
+        } else {
+            p.ticks.push_back(t);
+            if (by_idle) b.idle();
+            else b.wait_until(t0 + t + 1);
+        }
+    }
+    p.sleeps = page_sleeps() - s0;
+    keyboard::clear();
+    return p;
+}
+
+}  // namespace
+
+TEST(web_backend, waiting_for_input_alone_sleeps_through_ticks_yet_reads_each_and_takes_the_key_in_its_own) {
+    web_harness h;
+    for (bool by_idle : {false, true}) {
+        SCOPED_TRACE(by_idle ? "by idle" : "by wait_until");
+        polled each_tick = poll_for_key(h.wb, false, by_idle), asleep = poll_for_key(h.wb, true, by_idle);
+        ASSERT_EQ(each_tick.key_at, by_idle ? 40 : 41);
+        EXPECT_EQ(asleep.ticks, each_tick.ticks);
+        EXPECT_EQ(asleep.key_at, each_tick.key_at);
+        EXPECT_GE(each_tick.sleeps, 40);
+        EXPECT_LE(asleep.sleeps, 4) << "the page woke the program for ticks it only waited in";
+        // The key ended it: the next waits sleep tick by tick again.
+        int s = page_sleeps();
+        h.b.wait_until(h.b.ticks() + 1);
+        h.b.wait_until(h.b.ticks() + 1);
+        EXPECT_EQ(page_sleeps() - s, 2);
+    }
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -217,32 +217,52 @@ test('Marvolan on phones, tablets and desktops', async (t) => {
     await context.close();
   });
 
-  await t.test('a desktop: a gamepad answers after 31 s without input, and no pad costs no listening', async () => {
-    for (const pad of [true, false]) {
+  // The browser's part, as the page sees it: a pad once connected is in
+  // getGamepads(), and a page listening just then hears gamepadconnected.
+  const connect_pad = (page) => page.evaluate(() => {
+    const p = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.test_pad = p;
+    navigator.getGamepads = () => [p];
+    window.dispatchEvent(new Event('gamepadconnected'));
+  });
+  const listened = (page) => page.evaluate(() => {
+    const m = window.marvolan;
+    const now = performance.now();
+    return { listening: m.pads_listening, ms: m.pads_listened_ms + (m.pads_listening ? now - m.pads_listening_since : 0), now };
+  });
+
+  await t.test('a desktop: a gamepad connected at any moment answers, and no pad costs little listening', async () => {
+    // When the pad comes, in ms after the menu: at once, after 31 s without
+    // input, and between two of the page's looks after a key; none at all.
+    for (const { at, key, pad } of [{ at: 0, pad: true }, { at: 31000, pad: true }, { at: 65900, key: true, pad: true },
+                                    { at: 31000, key: true, pad: false }]) {
+      const what = pad ? `a pad connected ${at} ms after the menu${key ? ', after a key' : ''}` : 'no pad';
       const context = await browser.newContext(devices.desktop);
       const page = watch.watch(await context.newPage());
       await page.clock.install();
       await open_page(context, site.url, page);
       await page.keyboard.press('Enter');
       await until(page, 'the front menu', async () => await at_menu(page)() && await hand_at(page, 1));
-      if (pad) {
-        await page.evaluate(() => {
-          const p = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
-                      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-          window.test_pad = p;
-          navigator.getGamepads = () => [p];
-          window.dispatchEvent(new Event('gamepadconnected'));
-        });
-      }
-      await page.clock.fastForward(31000);
-      if (pad) {
-        await page.evaluate(() => { window.test_pad.buttons[13].pressed = true; });  // the pad's down
-        await until(page, 'the hand at entry 2 after the pad', () => hand_at(page, 2));
-      } else {
+      const before = await listened(page);
+      if (key) {
         await page.keyboard.press('ArrowDown');
-        await until(page, 'the hand at entry 2 after a key', () => hand_at(page, 2));
-        assert.equal(await page.evaluate(() => window.marvolan.pads_listening), false,
-                     'with no pad the page does not listen for one after a key');
+        await until(page, `the hand at entry 2 after a key (${what})`, () => hand_at(page, 2));
+      }
+      await page.clock.fastForward(at);
+      if (!pad) {
+        const after = await listened(page);
+        const share = (after.ms - before.ms) / (after.now - before.now);
+        assert.ok(share < 0.15, `with no pad the page listened ${(share * 100).toFixed(0)} % of the time`);
+        assert.equal(await page.evaluate(() => localStorage.getItem('marvolan/gamepad')), null);
+      } else {
+        await connect_pad(page);
+        // Found at the next look, at most 2 s on.
+        for (let ms = 0; ms < 2000; ms += 100) await page.clock.fastForward(100);
+        await page.evaluate((b) => { window.test_pad.buttons[b].pressed = true; }, key ? 12 : 13);  // up or down
+        await until(page, `the hand moved by the pad (${what})`, () => hand_at(page, key ? 1 : 2));
+        assert.equal((await listened(page)).listening, true, `the page listens once a pad is found (${what})`);
+        assert.equal(await page.evaluate(() => localStorage.getItem('marvolan/gamepad')), '1');
       }
       await context.close();
     }

@@ -3,8 +3,11 @@
 // Figures of the browser build, printed, never asserted: what a visit
 // downloads (each file as it is and compressed), the time from navigation to
 // the first frame, and the CPU the game costs side by side with a bare page
-// in a second browser, over the same seconds: the menu at rest and just
-// after a key against a page that only wakes 18.2 times a second, and the
+// in a second browser, over the same seconds: the menu as it first shows,
+// at rest 35 s on, just after a key and 35 s after it, against a page that
+// only wakes 18.2 times a second (and, in a third browser, the same page
+// listening for gamepads all the time, as a page that hears a pad at once
+// must: the browser then polls its devices), and the
 // answer wait's time bar against a page that draws a bar of the same size
 // on a canvas of the same size 18.2 times a second. CPU is Chromium's own:
 // the CPU time of all of a browser's processes (SystemInfo.getProcessInfo
@@ -66,7 +69,7 @@ const launch = async () => {
   const browser = await chromium.launch({ executablePath: chromium_path, args: chromium_args.filter((a) => !a.startsWith('--autoplay')) });
   return { browser, system: await browser.newBrowserCDPSession(), context: await browser.newContext({ viewport }) };
 };
-const game = await launch(), bare = await launch();
+const game = await launch(), bare = await launch(), listener = await launch();
 const context = game.context;
 
 let page = await context.newPage();
@@ -105,29 +108,38 @@ for (const { what, colds } of visited) {
 if (before_site) before_site.close();
 
 // CPU seconds so far of all of a browser's processes, by the scheduler's own
-// count of each of their threads (finer than the 10 ms of cpuTime).
-const cpu = async (b) => {
-  let ns = 0;
+// count of each of their threads (finer than the 10 ms of cpuTime); and of
+// them, the audio service's (the speaker's tones: the bare pages play none).
+const cpu_and_sound = async (b) => {
+  let ns = 0, sound = 0;
   for (const p of (await b.system.send('SystemInfo.getProcessInfo')).processInfo) {
     try {
-      for (const t of readdirSync(`/proc/${p.id}/task`))
-        ns += Number(readFileSync(`/proc/${p.id}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
+      for (const t of readdirSync(`/proc/${p.id}/task`)) {
+        const n = Number(readFileSync(`/proc/${p.id}/task/${t}/schedstat`, 'utf8').split(' ')[0]);
+        ns += n;
+        if (/audio/i.test(p.type)) sound += n;
+      }
     } catch { /* gone meanwhile */ }
   }
-  return ns / 1e9;
+  return [ns / 1e9, sound / 1e9];
 };
+const cpu = async (b) => (await cpu_and_sound(b))[0];
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 const drawn = (p) => p.evaluate(() => [window.marvolan.frames, window.marvolan.drawn]);
 // The game's page and the bare page over the same seconds.
-async function side_by_side(what, game_page, seconds) {
-  const g0 = await cpu(game), b0 = await cpu(bare), f0 = await drawn(game_page), w0 = Date.now();
+async function side_by_side(what, game_page, seconds, listening = false) {
+  const [g0, s0] = await cpu_and_sound(game), b0 = await cpu(bare), l0 = listening ? await cpu(listener) : 0;
+  const f0 = await drawn(game_page), w0 = Date.now();
   await game_page.waitForTimeout(seconds * 1000);
-  const g1 = await cpu(game), b1 = await cpu(bare), f1 = await drawn(game_page), wall = (Date.now() - w0) / 1000;
-  const r = { what, game: (g1 - g0) / wall, bare: (b1 - b0) / wall, frames: (f1[0] - f0[0]) / wall,
-              pixels: (f1[1] - f0[1]) / Math.max(1, f1[0] - f0[0]), load: load() };
+  const [g1, s1] = await cpu_and_sound(game), b1 = await cpu(bare), l1 = listening ? await cpu(listener) : 0;
+  const f1 = await drawn(game_page), wall = (Date.now() - w0) / 1000;
+  const r = { what, game: (g1 - g0) / wall, sound: (s1 - s0) / wall, bare: (b1 - b0) / wall, listening: listening ? (l1 - l0) / wall : null,
+              frames: (f1[0] - f0[0]) / wall, pixels: (f1[1] - f0[1]) / Math.max(1, f1[0] - f0[0]), load: load() };
   console.log(`${what}: ${(r.game * 100).toFixed(2)}% of a core against ${(r.bare * 100).toFixed(2)}%: ` +
-              `${(r.game / r.bare).toFixed(2)}x; ${r.frames.toFixed(1)} frames a second of ` +
-              `${r.pixels.toFixed(0)} game pixels; over ${wall.toFixed(1)} s, load average ${r.load}`);
+              `${(r.game / r.bare).toFixed(2)}x (of it the sound ${(r.sound * 100).toFixed(2)}%)` + (listening ? `; the bare page listening for pads ` +
+              `${(r.listening * 100).toFixed(2)}%: ${(r.game / r.listening).toFixed(2)}x` : '') +
+              `; ${r.frames.toFixed(1)} frames a second of ${r.pixels.toFixed(0)} game pixels; ` +
+              `over ${wall.toFixed(1)} s, load average ${r.load}`);
   return r;
 }
 
@@ -141,24 +153,32 @@ const drawing = ([css_w, css_h, k]) => '<!doctype html><title>bar</title><style>
   ' if (e > used) { c.fillStyle = "#515151"; c.fillRect(0, (180 + used) * k, 21 * k, (e - used) * k); used = e; }' +
   ' if (used >= 230) { start = performance.now(); used = 0; c.fillStyle = "#f30000"; c.fillRect(0, 180 * k, 21 * k, 231 * k); }' +
   ' setTimeout(tick, 1000 / 18.2); })();</script>';
-const bare_page = await bare.context.newPage();
+const listening_html = waking.replace('<script>', '<script>addEventListener("gamepadconnected", function () {});');
+const bare_page = await bare.context.newPage(), listener_page = await listener.context.newPage();
 const bare_show = (html) => bare_page.goto('data:text/html,' + encodeURIComponent(html));
 
 page = await context.newPage();
 await page.goto(site.url);
+const loaded = Date.now();
 await bare_show(waking);
+await listener_page.goto('data:text/html,' + encodeURIComponent(listening_html));
 // No key: the intro runs to its end and the menu waits, the sound never unlocked, no pad known.
 await until(page, 'the front menu', at_menu(page), 60000);
-await page.waitForFunction(() => !window.marvolan.pads_listening, null, { timeout: 60000 });
-await page.waitForTimeout(1000);
+await page.waitForTimeout(500);
 const rows = [];
-// Twice over: the menu at rest, then just after a key (the hand moves down, or back up).
+const rest_from = async (since) => page.waitForTimeout(Math.max(0, since + 35000 - Date.now()));
+rows.push(await side_by_side('the menu as it first shows, against a page waking 18.2 times a second', page, phase_s, true));
+await rest_from(loaded);
+rows.push(await side_by_side('the menu at rest 35 s after the load, against the waking page', page, phase_s, true));
+// The menu just after a key, and at rest 35 s after it (the hand moves down, then back up).
 for (const key of ['ArrowDown', 'ArrowUp']) {
-  rows.push(await side_by_side('the menu at rest, against a page waking 18.2 times a second', page, phase_s));
-  // The bare page takes the same key: the browser's own work for an input is no cost of the game's.
-  await Promise.all([page.keyboard.press(key), bare_page.keyboard.press(key)]);
+  // The bare pages take the same key: the browser's own work for an input is no cost of the game's.
+  await Promise.all([page.keyboard.press(key), bare_page.keyboard.press(key), listener_page.keyboard.press(key)]);
+  const pressed = Date.now();
   await until(page, 'the hand moved', () => hand_at(page, key === 'ArrowDown' ? 2 : 1));
-  rows.push(await side_by_side('the menu just after a key, against the waking page', page, phase_s));
+  rows.push(await side_by_side('the menu just after a key, against the waking page', page, phase_s, true));
+  await rest_from(pressed);
+  rows.push(await side_by_side('the menu at rest 35 s after a key, against the waking page', page, phase_s, true));
 }
 const size = await page.evaluate(() => {
   const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
@@ -177,11 +197,16 @@ for (let q = 0; q < 2; ++q) {
                                Math.min(phase_s, 14)));
   await page.keyboard.press('Enter');
 }
-console.log('\n| phase | the game | the bare page | ratio | frames a second (game pixels each) | load average |');
-console.log('|---|---|---|---|---|---|');
+console.log('\n| phase | the game | of it the sound | the bare page | ratio | the bare page listening for pads | ratio | ' +
+            'frames a second (game pixels each) | load average |');
+console.log('|---|---|---|---|---|---|---|---|---|');
 for (const r of rows)
-  console.log(`| ${r.what.replace(/, against.*/, '')} | ${(r.game * 100).toFixed(2)} % | ${(r.bare * 100).toFixed(2)} % | ` +
-              `${(r.game / r.bare).toFixed(2)}× | ${r.frames.toFixed(1)} (${r.pixels.toFixed(0)}) | ${r.load} |`);
+  console.log(`| ${r.what.replace(/, against.*/, '')} | ${(r.game * 100).toFixed(2)} % | ${(r.sound * 100).toFixed(2)} % | ` +
+              `${(r.bare * 100).toFixed(2)} % | ` +
+              `${(r.game / r.bare).toFixed(2)}× | ` +
+              (r.listening === null ? '| | ' : `${(r.listening * 100).toFixed(2)} % | ${(r.game / r.listening).toFixed(2)}× | `) +
+              `${r.frames.toFixed(1)} (${r.pixels.toFixed(0)}) | ${r.load} |`);
 await game.browser.close();
 await bare.browser.close();
+await listener.browser.close();
 site.close();

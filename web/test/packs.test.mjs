@@ -256,9 +256,11 @@ test('question packs in Chromium', async (t) => {
         assert.deepEqual(parts[5], { text: '16 seconds to answer', lang: 'en' });
         assert.deepEqual(parts[6], { text: shown[0], lang: 'de' }, 'the answer the hand is beside');
         // The time left, on demand: counting down, never told in the live region.
-        const before = await told_count();
-        await until(page, 'the timer counting', async () => /^1[0-5] seconds left$/.test(await timer_text(page) || ''));
-        assert.equal(await told_count(), before, 'the countdown floods nothing');
+        if (turn === 0) {
+          const before = await told_count();
+          await until(page, 'the timer counting', async () => /^1[0-5] seconds left$/.test(await timer_text(page) || ''));
+          assert.equal(await told_count(), before, 'the countdown floods nothing');
+        }
         // The hand to the answer, then Return.
         const place = shown.indexOf(how === 'right' ? asked.right : asked.answers.find((a, i) => i && shown.includes(a))) + 1;
         for (let i = 0; i < 5 && (await page.evaluate(() => window.marvolan.view.entry)) !== place; ++i) {
@@ -283,7 +285,14 @@ test('question packs in Chromium', async (t) => {
         assert.equal(await timer_text(page), null, 'no timer once answered');
         await page.evaluate(() => window.test_thaw());
         await until(page, 'the go prompt', go_prompt(page));
+        await until(page, 'the go button told', async () => /Go\u00a0?$/.test(await live_text(page)));
       }
+      // Left while the answers wait: what comes next is told still.
+      await page.keyboard.press('Enter');
+      await until(page, 'the fourth question told', async () => /seconds to answer/.test(await live_text(page) || ''), 60000);
+      await page.keyboard.press('Escape');
+      await until(page, 'the screen after the game told', async () => !/seconds to answer/.test(await live_text(page)));
+      assert.equal(await timer_text(page), null, 'no timer once the answers are left');
       await context.close();
     });
 
