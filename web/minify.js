@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Marvolan developers
 // SPDX-License-Identifier: MIT
-// Makes the page's scripts smaller in place with terser (Debian's
+// Makes the page's program's script smaller in place with terser (Debian's
 // node-terser): code compressed, names shortened, top-level ones too but for
-// Module, which the page, the data's script and the program share.
+// Module, which the page, the data's script and the program share. Its
+// top-level names become globals of one or two letters: the page's other
+// scripts keep theirs inside a function of their own, or longer.
 //   node minify.js FILE...      (NODE_PATH: where node-terser is)
 'use strict';
 const fs = require('fs');
