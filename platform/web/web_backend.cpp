@@ -190,6 +190,8 @@ void backend::tap(int x, int y, int made_on, int seen) {
 void backend::present(bool may_wait) {
     if (display::generation == shown_generation) return;
     shown_generation = display::generation;
+    // So is a new frame: it may be a key taken before the wait was said.
+    only_input = false;
     shown_tick = ticks();
     // A new score table is stored before the player can see it.
     scores.save_if_changed(may_wait);
@@ -255,6 +257,8 @@ void backend::game_over(int) { answer_end = -1; }
 
 void backend::speaker(int hz) {
     if (hz == frequency) return;
+    // A tone is timed by the clock: the wait for input alone is over.
+    only_input = false;
     frequency = hz;
     page_tone(hz);
 }

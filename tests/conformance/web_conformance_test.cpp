@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "conformance/backend_conformance.h"
+#include "platform/display.h"
 #include "platform/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/web/web_backend.h"
@@ -36,6 +37,7 @@ EM_JS(void, page_keydown_in, (const char* key, double ms), {
 });
 
 EM_JS(int, page_sleeps, (), { return window.marvolan.sleeps; });
+EM_JS(double, page_now_ms, (), { return performance.now(); });
 
 // The score table is none of this suite's business.
 const web::score_merge no_merge{
@@ -118,6 +120,25 @@ TEST(web_backend, waiting_for_input_alone_sleeps_through_ticks_yet_reads_each_an
         h.b.wait_until(h.b.ticks() + 1);
         h.b.wait_until(h.b.ticks() + 1);
         EXPECT_EQ(page_sleeps() - s, 2);
+    }
+}
+
+// The menu says it waits for input and then takes a key already in the
+// buffer: the hand's tone, or its new frame, is timed by the clock again.
+TEST(web_backend, a_tone_or_a_frame_after_waiting_for_input_was_said_waits_only_its_tick) {
+    web_harness h;
+    for (bool tone : {true, false}) {
+        SCOPED_TRACE(tone ? "a tone" : "a frame");
+        keyboard::clear();
+        h.b.wait_until(h.b.ticks() + 1);
+        h.b.waits_for_input();
+        if (tone) h.b.speaker(1047);
+        else ++display::generation;
+        double at = page_now_ms();
+        h.b.wait_until(h.b.ticks() + 1);
+        double took = page_now_ms() - at;
+        h.b.speaker(0);
+        EXPECT_LT(took, 55.0 * (1 + web_harness::slack)) << "the wait lasted until input";
     }
 }
 

@@ -109,7 +109,7 @@ if (before_site) before_site.close();
 
 // CPU seconds so far of all of a browser's processes, by the scheduler's own
 // count of each of their threads (finer than the 10 ms of cpuTime); and of
-// them, the audio service's (the speaker's tones: the bare pages play none).
+// them, the audio service's (the speaker's tones).
 const cpu_and_sound = async (b) => {
   let ns = 0, sound = 0;
   for (const p of (await b.system.send('SystemInfo.getProcessInfo')).processInfo) {
@@ -128,22 +128,30 @@ const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).
 const drawn = (p) => p.evaluate(() => [window.marvolan.frames, window.marvolan.drawn]);
 // The game's page and the bare page over the same seconds.
 async function side_by_side(what, game_page, seconds, listening = false) {
-  const [g0, s0] = await cpu_and_sound(game), b0 = await cpu(bare), l0 = listening ? await cpu(listener) : 0;
+  const [g0, s0] = await cpu_and_sound(game), [b0, bs0] = await cpu_and_sound(bare), l0 = listening ? await cpu(listener) : 0;
   const f0 = await drawn(game_page), w0 = Date.now();
   await game_page.waitForTimeout(seconds * 1000);
-  const [g1, s1] = await cpu_and_sound(game), b1 = await cpu(bare), l1 = listening ? await cpu(listener) : 0;
+  const [g1, s1] = await cpu_and_sound(game), [b1, bs1] = await cpu_and_sound(bare), l1 = listening ? await cpu(listener) : 0;
   const f1 = await drawn(game_page), wall = (Date.now() - w0) / 1000;
-  const r = { what, game: (g1 - g0) / wall, sound: (s1 - s0) / wall, bare: (b1 - b0) / wall, listening: listening ? (l1 - l0) / wall : null,
+  const r = { what, game: (g1 - g0) / wall, sound: (s1 - s0) / wall, bare: (b1 - b0) / wall, bare_sound: (bs1 - bs0) / wall, listening: listening ? (l1 - l0) / wall : null,
               frames: (f1[0] - f0[0]) / wall, pixels: (f1[1] - f0[1]) / Math.max(1, f1[0] - f0[0]), load: load() };
   console.log(`${what}: ${(r.game * 100).toFixed(2)}% of a core against ${(r.bare * 100).toFixed(2)}%: ` +
-              `${(r.game / r.bare).toFixed(2)}x (of it the sound ${(r.sound * 100).toFixed(2)}%)` + (listening ? `; the bare page listening for pads ` +
+              `${(r.game / r.bare).toFixed(2)}x (of it the sound ${(r.sound * 100).toFixed(2)}% against ${(r.bare_sound * 100).toFixed(2)}%)` + (listening ? `; the bare page listening for pads ` +
               `${(r.listening * 100).toFixed(2)}%: ${(r.game / r.listening).toFixed(2)}x` : '') +
               `; ${r.frames.toFixed(1)} frames a second of ${r.pixels.toFixed(0)} game pixels; ` +
               `over ${wall.toFixed(1)} s, load average ${r.load}`);
   return r;
 }
 
-const waking = '<!doctype html><title>bare</title><script>(function wake() { setTimeout(wake, 1000 / 18.2); })();</script>';
+// The bare pages wake as the game's clock does and sound a key as its menu does: the hand's one tone
+// (1047 Hz, a tick) on the page's speaker, a square wave whose audio context rests after a second's silence.
+const waking = '<!doctype html><title>bare</title><script>(function wake() { setTimeout(wake, 1000 / 18.2); })();' +
+  'var a = null, g = null, rest = 0; addEventListener("keydown", function () {' +
+  ' if (!a) { a = new AudioContext(); var o = a.createOscillator(); o.type = "square"; o.frequency.value = 1047;' +
+  ' g = a.createGain(); g.gain.value = 0; o.connect(g).connect(a.destination); o.start(); }' +
+  ' clearTimeout(rest); a.resume(); g.gain.setValueAtTime(0.06, a.currentTime);' +
+  ' setTimeout(function () { g.gain.setValueAtTime(0, a.currentTime); rest = setTimeout(function () { a.suspend(); }, 1000); }, 1000 / 18.2);' +
+  '});</script>';
 // The time bar's 21 x 230 game pixels on a canvas as large as the game's, used up from the top in 16 s.
 const drawing = ([css_w, css_h, k]) => '<!doctype html><title>bar</title><style>body{margin:0;background:#000}</style>' +
   `<canvas id="c" width="${640 * k}" height="${480 * k}" style="width:${css_w}px;height:${css_h}px"></canvas><script>` +
@@ -197,12 +205,12 @@ for (let q = 0; q < 2; ++q) {
                                Math.min(phase_s, 14)));
   await page.keyboard.press('Enter');
 }
-console.log('\n| phase | the game | of it the sound | the bare page | ratio | the bare page listening for pads | ratio | ' +
+console.log('\n| phase | the game | of it the sound | the bare page (of it the sound) | ratio | the bare page listening for pads | ratio | ' +
             'frames a second (game pixels each) | load average |');
 console.log('|---|---|---|---|---|---|---|---|---|');
 for (const r of rows)
   console.log(`| ${r.what.replace(/, against.*/, '')} | ${(r.game * 100).toFixed(2)} % | ${(r.sound * 100).toFixed(2)} % | ` +
-              `${(r.bare * 100).toFixed(2)} % | ` +
+              `${(r.bare * 100).toFixed(2)} % (${(r.bare_sound * 100).toFixed(2)} %) | ` +
               `${(r.game / r.bare).toFixed(2)}× | ` +
               (r.listening === null ? '| | ' : `${(r.listening * 100).toFixed(2)} % | ${(r.game / r.listening).toFixed(2)}× | `) +
               `${r.frames.toFixed(1)} (${r.pixels.toFixed(0)}) | ${r.load} |`);
