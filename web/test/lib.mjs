@@ -243,3 +243,8 @@ export const shown_screen = (page) => page.evaluate(() => window.marvolan.view.s
 export const go_prompt = (page) => async () => (await shown_screen(page)) === 3;
 // The hand beside answer n (1..4).
 export const answer_hand = (page, n) => box(page, 585, 195 + 60 * (n - 1), 634, 244 + 60 * (n - 1));
+
+// The page's offline worker active (what navigator.serviceWorker.ready waits
+// for, but bounded: a worker that never comes fails the test).
+export const worker_active = (page) => until(page, 'the offline worker active', () =>
+  page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration())?.active), 60000);

@@ -17,7 +17,7 @@ import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 import {
   site_dir, chromium_path, takes_pickers, chromium_args, score_key, check_site, console_errors, until, none_lit,
-  stage_screen, time_bar, marks, hand_at, live_text, live_parts, timer_text, go_prompt,
+  stage_screen, time_bar, marks, hand_at, live_text, live_parts, timer_text, go_prompt, worker_active,
 } from './lib.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -344,7 +344,7 @@ test('question packs in Chromium', async (t) => {
         page.pack_name = 'capitals.gift';
         await answer_a_question(page);
         // Offline, the link plays again from what the page stored.
-        await page.evaluate(() => navigator.serviceWorker.ready);
+        await worker_active(page);
         await page.reload();
         await game_started(page);
         await context.setOffline(true);
@@ -369,7 +369,7 @@ test('question packs in Chromium', async (t) => {
         const page = watch.watch(context.pages()[0] || await context.newPage());
         await page.goto(site.url);
         await game_started(page);
-        await page.evaluate(() => navigator.serviceWorker.ready);
+        await worker_active(page);
         await context.setOffline(true);
         await page.goto(`${site.url}#name=quiz.gift&pack=AAAA`);
         await page.reload();

@@ -15,7 +15,7 @@ import { serve } from './serve.mjs';
 import {
   site_dir, shots, chromium_path, chromium_args, score_key, check_site, console_errors,
   box, until, all, open_page, seeded_page, hand_at, at_menu, score_screen, stage_screen, time_bar,
-  marks, initials_screen, light_green, light_grey, white, black, tap, go_prompt, answer_hand,
+  marks, initials_screen, light_green, light_grey, white, black, tap, go_prompt, answer_hand, worker_active,
 } from './lib.mjs';
 
 // From the logo to the initials: the intro cut short, Start, the game left at
@@ -200,7 +200,7 @@ test('Marvolan away from the desktop', async (t) => {
   await t.test('once opened, the game plays with the network gone', async () => {
     const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
     let page = await fresh_page(context, site.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await worker_active(page);
     page = await open_page(context, site.url, page);  // a page loaded after the worker took over
     await until(page, 'the page in the worker\'s hands', () => page.evaluate(() => !!navigator.serviceWorker.controller));
     await context.setOffline(true);

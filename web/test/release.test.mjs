@@ -15,7 +15,7 @@ import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { site_dir, chromium_path, chromium_args, check_site, open_page, until } from './lib.mjs';
+import { site_dir, chromium_path, chromium_args, check_site, open_page, until, worker_active } from './lib.mjs';
 
 const stamp = join(dirname(fileURLToPath(import.meta.url)), '../release.py');
 const day_s = 24 * 3600;
@@ -73,7 +73,7 @@ test('a new release is picked up at the next load and never mixed with the old o
   let context = await launch();
   try {
     let page = await open_page(context, site.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await worker_active(page);
     page = await open_page(context, site.url, page);
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the worker has the page');
     assert.deepEqual(await running(page), ['old', 'old']);
@@ -113,7 +113,7 @@ test('a first visit fetches each file once, the worker\'s own included, the game
   try {
     const context = await browser.newContext();
     let page = await open_page(context, site.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await worker_active(page);
     const first = site.served.splice(0);
     const times = {};
     for (const [path] of first) times[path] = (times[path] || 0) + 1;
