@@ -10,18 +10,9 @@ integer-only one (web/int_printf.c), which would not print it.
 import re
 import sys
 
+from asyncify import leb  # the wasm file's numbers, read as the Asyncify list's reader does
+
 FLOAT = re.compile(rb'%[-+ #0]*(\d+|\*)?(\.(\d+|\*))?(hh|h|ll|l|L|j|z|t)?[aAeEfFgG]')
-
-
-def leb(b, i):
-    r = s = 0
-    while True:
-        x = b[i]
-        i += 1
-        r |= (x & 0x7f) << s
-        s += 7
-        if x < 0x80:
-            return r, i
 
 
 def strings(path):
