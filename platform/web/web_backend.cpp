@@ -122,7 +122,10 @@ void backend::wait_until(std::int64_t tick) {
 
 void backend::idle() { sleep_until(ticks() + 1, true); }
 
-void backend::waits_for_input() { only_input = true; }
+// Not taken for now: a page of the browser suite was seen spinning at the
+// menu with its program woken for nothing but input; every wait sleeps to its
+// tick, as it did before the hint.
+void backend::waits_for_input() {}
 
 void backend::sleep_until(std::int64_t tick, bool wake_on_input) {
     std::int64_t now = ticks();
